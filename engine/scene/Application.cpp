@@ -1,0 +1,77 @@
+#include "engine/scene/Application.h"
+
+#include "engine/scene/Scene.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace ash {
+namespace {
+
+std::atomic<bool> g_signalled{false};
+
+void onSignal(int) { g_signalled = true; }
+
+}  // namespace
+
+Application::Application() : Application(Settings{}) {}
+
+Application::Application(Settings settings) : _settings(settings), _random(settings.seed) {
+    _time.SetFixedDelta(settings.fixedDelta);
+    _scene = std::make_unique<Scene>(*this);
+}
+
+Application::~Application() { _scene.reset(); }
+
+Scene& Application::ResetScene() {
+    _scene.reset();
+    _scene = std::make_unique<Scene>(*this);
+    return *_scene;
+}
+
+void Application::Frame(float realDelta) {
+    Scene& scene = *_scene;
+    _time.BeginFrame(realDelta);
+    scene.RunStarts();
+    while (_time.NextFixedStep()) {
+        scene.FixedUpdate();
+        scene.PhysicsStep(_time.FixedDelta());
+        // Objects made by contact handlers start before their first per-frame call.
+        scene.RunStarts();
+    }
+    _time.EndFixedSteps();
+    scene.RunStarts();
+    scene.Update();
+    scene.ResumeRoutines();
+    scene.AfterUpdate();
+    scene.FlushDestroyed();
+    if (_settings.render) scene.Render();
+}
+
+void Application::RunFrames(int n, float dt) {
+    for (int i = 0; i < n && !QuitRequested(); ++i) Frame(dt);
+}
+
+void Application::RunSeconds(double seconds, float dt) {
+    const double end = _time.RealTime() + seconds - 1e-9;
+    while (_time.RealTime() < end && !QuitRequested()) Frame(dt);
+}
+
+bool Application::QuitRequested() const { return _quitRequested || g_signalled.load(); }
+
+void Application::Quit() {
+    if (_hasQuit) return;
+    _hasQuit = true;
+    _scene->Quit();
+    onQuitting.Raise();
+}
+
+void Application::SetPaused(bool paused) { _scene->SendPause(paused); }
+void Application::SetFocused(bool focused) { _scene->SendFocus(focused); }
+
+void Application::InstallSignalHandlers() {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+}  // namespace ash
