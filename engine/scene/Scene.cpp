@@ -132,8 +132,8 @@ void Scene::Destroy(Node* node) {
     if (!node || node->_destroying) return;
     ASH_ASSERT(node->GetScene() == this);
     MarkDestroying(*node);
+    // Marked objects stop ticking at once; their handlers run at the end of the frame.
     _destroyQueue.emplace_back(node);
-    RefreshSubtree(*node);  // destroyed objects stop ticking at once; handlers run at the end of the frame
 }
 
 void Scene::Destroy(Component* component) {
@@ -252,7 +252,7 @@ void Scene::RunStarts() {
         });
         for (auto& ref : batch) {
             Component* c = ref.Get();
-            if (!c || c->_started || !c->_live) continue;
+            if (!c || c->_started || !c->_live || c->_destroying) continue;
             c->_started = true;
             ComponentTraits::Start(*c);
             if (c->_live) AddToTicks(*c);

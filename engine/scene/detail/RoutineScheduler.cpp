@@ -21,7 +21,9 @@ void RoutineScheduler::Schedule(WaitState& wait, const Time& time) {
 
 bool RoutineScheduler::Ready(WaitState& wait, const Time& time) {
     if (time.FrameCount() <= wait.frame) return false;  // never in the frame the wait began
-    constexpr double kEpsilon = 1e-9;
+    // Frame deltas are floats: 0.02f five times is a hair under 0.1f. Ten microseconds of slack keep a
+    // wait from slipping a whole frame for rounding.
+    constexpr double kEpsilon = 1e-5;
     switch (wait.kind) {
         case WaitKind::NextFrame: return true;
         case WaitKind::GameSeconds: return time.GameTime() + kEpsilon >= wait.deadline;
