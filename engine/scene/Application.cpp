@@ -57,7 +57,11 @@ void Application::RunSeconds(double seconds, float dt) {
     while (_time.RealTime() < end && !QuitRequested()) Frame(dt);
 }
 
-bool Application::QuitRequested() const { return _quitRequested || g_signalled.load(); }
+bool Application::QuitRequested() {
+    // The signal is taken over by the application that sees it, so it is handled once.
+    if (g_signalled.exchange(false)) _quitRequested = true;
+    return _quitRequested;
+}
 
 void Application::Quit() {
     if (_hasQuit) return;

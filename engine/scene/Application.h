@@ -45,7 +45,8 @@ public:
 
     /// Asks the frame loop to stop; the quit path runs in Quit().
     void RequestQuit() { _quitRequested = true; }
-    bool QuitRequested() const;
+    /// True once RequestQuit was called or SIGINT/SIGTERM arrived (after InstallSignalHandlers).
+    bool QuitRequested();
     /// The quit path: quit handlers of every component, destruction of the scene, then the OnQuitting
     /// listeners (stores save there). Runs once; later calls do nothing.
     void Quit();
