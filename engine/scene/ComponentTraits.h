@@ -86,6 +86,15 @@ private:                                                                        
                                                                                              \
 public:
 
+/// For abstract component bases: gives the engine access and `Self` for ASH_FIELD, without type information
+/// (only concrete types are created, cloned or registered).
+#define ASH_ABSTRACT_COMPONENT(T)          \
+private:                                   \
+    friend struct ::ash::ComponentTraits;  \
+    using Self = T;                        \
+                                           \
+public:
+
 /// Declares a plain record type for reflection (fields listed by a static Reflect).
 #define ASH_RECORD(T)                                     \
     static constexpr std::string_view kTypeName = #T;     \

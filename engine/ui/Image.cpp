@@ -1,0 +1,34 @@
+#include "engine/ui/Image.h"
+
+namespace ash {
+
+Rect Image::DrawnRect(const Rect& rect) const {
+    if (!preserveAspect || !sprite || rect.size.y <= 0.f) return rect;
+    const float want = sprite->Aspect();
+    const float have = rect.size.x / rect.size.y;
+    Rect r = rect;
+    if (have > want) {
+        r.size.x = rect.size.y * want;
+        r.min.x += (rect.size.x - r.size.x) * 0.5f;
+    } else {
+        r.size.y = rect.size.x / want;
+        r.min.y += (rect.size.y - r.size.y) * 0.5f;
+    }
+    return r;
+}
+
+void Image::Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const {
+    glm::vec4 c = color * tint;
+    c.a *= alpha;
+    if (c.a <= 0.f) return;
+    const Rect drawn = DrawnRect(rect);
+    _scratch.clear();
+    BuildFill(drawn, Rect{{0.f, 0.f}, {1.f, 1.f}}, FillSettings{fillMethod, fillOrigin, fillAmount, fillClockwise},
+              _scratch);
+    for (size_t i = 0; i + 2 < _scratch.size(); i += 3) {
+        auto v = [&](const FillVertex& f) { return UIDrawList::Vertex{f.position * toScreen, f.uv, c}; };
+        list.Triangle(v(_scratch[i]), v(_scratch[i + 1]), v(_scratch[i + 2]));
+    }
+}
+
+}  // namespace ash

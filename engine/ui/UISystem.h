@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/scene/System.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <map>
+#include <vector>
+
+namespace ash {
+
+class Canvas;
+class Component;
+class Graphic;
+class Node;
+
+/// Lays out every canvas of the scene, builds the frame's draw list and routes pointer events to the
+/// top-most interactable element under the pointer. What the interface does not take falls through to
+/// the game (HandlePointer returns false).
+class UISystem : public System {
+public:
+    /// After the game's after-frame handlers and the camera: the layout sees this frame's values.
+    int Order() const override { return 100; }
+
+    void SetScreenSize(glm::vec2 pixels) { _screen = pixels; }
+    glm::vec2 ScreenSize() const { return _screen; }
+    /// The camera that world-space canvases turn to face.
+    void SetCameraRotation(glm::quat rotation) { _cameraRotation = rotation; }
+
+    /// Delivers one pointer event. True when the interface took it.
+    bool HandlePointer(Scene& scene, const PointerEvent& event);
+    /// Runs the layout pass now (it also runs every frame in AfterUpdate).
+    void Layout(Scene& scene);
+    void AfterUpdate(Scene& scene) override { Layout(scene); }
+
+    const UIDrawList& DrawList() const { return _drawList; }
+
+    /// Canvas units to screen pixels for a screen-space canvas.
+    float ScaleFactor(const Canvas& canvas) const;
+
+private:
+    struct Item {
+        Graphic* graphic;
+        Canvas* canvas;
+        Rect rect;
+        float alpha;
+        bool interactable;
+        bool blocks;
+    };
+    struct Press {
+        Ref<Component> handler;
+        Ref<Canvas> canvas;
+    };
+    struct Walk {
+        Canvas* canvas;
+        float alpha;
+        bool interactable;
+        bool blocks;
+        float toScreen;
+        bool worldSpace;
+        glm::mat4 transform;
+    };
+
+    void Visit(Node& node, const Rect& parentRect, Walk walk);
+    const Item* HitTest(glm::vec2 screen) const;
+    Component* HandlerFor(const Item& item) const;
+    glm::vec2 ToCanvas(const Canvas& canvas, glm::vec2 screen) const;
+
+    glm::vec2 _screen{540.f, 1164.f};
+    glm::quat _cameraRotation{1.f, 0.f, 0.f, 0.f};
+    UIDrawList _drawList;
+    std::vector<Item> _items;       // draw order; the last is on top
+    std::vector<Canvas*> _canvases;
+    std::map<int, Press> _presses;  // by pointer id
+};
+
+}  // namespace ash
