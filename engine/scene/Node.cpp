@@ -66,6 +66,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     ASH_ASSERT(parent != this && !(parent && parent->IsChildOf(*this)));
     ASH_ASSERT(!parent || parent->_scene == _scene);
     ASH_ASSERT(parent || _scene);
+    ASH_ASSERT(_parent || _scene);  // a free root is owned by its caller's unique_ptr: see AddChild
 
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
@@ -89,6 +90,16 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     MarkTransformDirty();
     UpdateActiveInHierarchy();
     if (_scene && wasActive != _activeInHierarchy) _scene->OnActivationChanged(*this);
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+    ASH_ASSERT(child && !child->_scene && !child->_parent && !IsChildOf(*child) && child.get() != this);
+    if (_scene) return _scene->Adopt(std::move(child), this);
+    Node* raw = child.get();
+    raw->AttachTo(this, std::move(child));
+    raw->UpdateActiveInHierarchy();
+    raw->MarkTransformDirty();
+    return raw;
 }
 
 size_t Node::SiblingIndex() const {

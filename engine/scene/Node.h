@@ -50,7 +50,12 @@ public:
     Node* Parent() const { return _parent; }
     /// Moves the node under `parent` (nullptr: a root of its scene), appended last. With keepWorldPose the
     /// world position, rotation and (approximately) scale are kept; otherwise the local values are.
+    /// Not for the root of a free tree: whoever holds its unique_ptr owns it, so use AddChild instead.
     void SetParent(Node* parent, bool keepWorldPose = true);
+    /// Takes a free tree (no scene, no parent) as the last child, keeping its local pose. On a node of a scene
+    /// the tree joins the scene and its lifecycle runs, as with Scene::Adopt; on a free node (a template being
+    /// built) it stays inert. Returns the child.
+    Node* AddChild(std::unique_ptr<Node> child);
     size_t ChildCount() const { return _children.size(); }
     Node* Child(size_t index) const { return _children[index].get(); }
     size_t SiblingIndex() const;
