@@ -1,8 +1,11 @@
 #include "engine/scene/TypeInfo.h"
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace ash {
+
+bool IsNodeObject(Object* object) { return object && dynamic_cast<Node*>(object) != nullptr; }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (auto& f : fields)

@@ -101,7 +101,18 @@ struct TypeInfo {
 template <class V>
 const FieldType& FieldTypeOf();
 
+/// True when the object is a scene node (no dynamic_cast in headers: Node may be incomplete there).
+bool IsNodeObject(Object* object);
+
 namespace detail {
+// A separate function template, so its body (which needs T complete) is only instantiated at the end of the
+// translation unit. A type whose Reflect lists a Ref<X> field therefore needs X defined somewhere in every
+// file that includes it; when two headers refer to each other, include the other one at the end.
+template <class T>
+bool RefAccepts(Object* o) {
+    return o && dynamic_cast<T*>(o) != nullptr;
+}
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -206,7 +217,11 @@ const FieldType& FieldTypeOf() {
             static_assert(sizeof(V) == sizeof(Handle), "a Ref is stored as a bare Handle");
             t.kind = FieldKind::Ref;
             t.refToNode = std::is_same_v<Target, Node>;
-            t.accepts = [](Object* o) { return o && dynamic_cast<Target*>(o) != nullptr; };
+            if constexpr (std::is_same_v<Target, Node>) {
+                t.accepts = &IsNodeObject;
+            } else {
+                t.accepts = &detail::RefAccepts<Target>;
+            }
         } else if constexpr (detail::IsAsset<V>::value) {
             using Target = typename detail::IsAsset<V>::Target;
             t.kind = FieldKind::Asset;
