@@ -35,7 +35,7 @@ enum class NavRayStatus {
 
 struct NavRayHit {
     NavRayStatus status = NavRayStatus::OffMesh;
-    float fraction = 0.f;        ///< 0..1 along from -> to where the line leaves the ground (1 when clear)
+    float fraction = 0.f;        ///< 0..1 along snapped start -> to where the line leaves the ground (1 if clear)
     glm::vec3 point{0.f};        ///< where the line stops; its height interpolates the snapped start and end
     glm::vec3 wallNormal{0.f};   ///< horizontal normal of the edge hit, zero unless Blocked
 };
