@@ -13,7 +13,7 @@ struct FieldError {
     std::string message;
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     enum class Status {
         Ok,       ///< Every value present in the text was read.
         Partial,  ///< The text was read; the values listed in `errors` were rejected and kept their defaults.

@@ -9,7 +9,7 @@ struct DataDirOptions {
     /// From the command line; wins over everything when not empty. Relative paths are taken from the
     /// working directory.
     std::string override;
-    /// Environment variable that names the folder when there is no override.
+    /// Environment variable that names the folder when there is no override (relative: as above).
     std::string environmentVariable = "KESTRUNE_DATA_DIR";
     /// Sub-folder of the per-user data folder ($XDG_DATA_HOME, else $HOME/.local/share).
     std::string folderName = "kestrune";
