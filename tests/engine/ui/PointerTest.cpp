@@ -2,7 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextKeyboard.h"
 #include "engine/ui/UISystem.h"
@@ -26,7 +26,7 @@ protected:
         rt->anchorMin = rt->anchorMax = {0.f, 0.f};
         rt->anchoredPosition = centre;
         rt->sizeDelta = size;
-        n->AddComponent<Image>();
+        n->AddComponent<UIImage>();
         return n;
     }
     Button* ButtonAt(Node* parent, glm::vec2 centre, int* clicks) {
@@ -111,7 +111,7 @@ TEST_F(PointerTest, GroupAndButtonRules) {
         int clicks = 0;
         Button* b = ButtonAt(panel, {600, 1000}, &clicks);
         b->interactable = c.buttonInteractable;
-        b->GetNode().GetComponent<Image>()->raycastTarget = c.raycastTarget;
+        b->GetNode().GetComponent<UIImage>()->raycastTarget = c.raycastTarget;
         EXPECT_EQ(Tap({600, 1000}), c.expectTaken);
         EXPECT_EQ(clicks, c.expectClicks);
         scene.Destroy(panel);
@@ -126,7 +126,7 @@ TEST_F(PointerTest, InactiveElementsAreIgnoredAndGroupAlphaMultiplies) {
     EXPECT_FALSE(Tap({300, 300}));
     b->GetNode().SetActive(true);
     canvasNode->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    b->GetNode().GetComponent<Image>()->color = {1, 0, 0, 0.8f};
+    b->GetNode().GetComponent<UIImage>()->color = {1, 0, 0, 0.8f};
     ui.Layout(scene);
     ASSERT_FALSE(ui.DrawList().vertices.empty());
     EXPECT_NEAR(ui.DrawList().vertices[0].color.a, 0.4f, 1e-5f);

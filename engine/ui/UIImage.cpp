@@ -1,8 +1,8 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UIImage.h"
 
 namespace ash {
 
-Rect Image::DrawnRect(const Rect& rect) const {
+Rect UIImage::DrawnRect(const Rect& rect) const {
     if (!preserveAspect || !sprite || rect.size.y <= 0.f) return rect;
     const float want = sprite->Aspect();
     const float have = rect.size.x / rect.size.y;
@@ -17,7 +17,7 @@ Rect Image::DrawnRect(const Rect& rect) const {
     return r;
 }
 
-void Image::Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const {
+void UIImage::Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const {
     glm::vec4 c = color * tint;
     c.a *= alpha;
     if (c.a <= 0.f) return;

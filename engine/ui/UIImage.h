@@ -10,8 +10,8 @@
 namespace ash {
 
 /// A sprite (or a plain colour) stretched over the rectangle, optionally partly filled.
-class Image : public Graphic {
-    ASH_COMPONENT(Image)
+class UIImage : public Graphic {
+    ASH_COMPONENT(UIImage)
     Asset<Sprite> sprite;
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Left;
