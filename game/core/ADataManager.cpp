@@ -1,0 +1,50 @@
+#include "game/core/ADataManager.h"
+
+#include "engine/core/Log.h"
+#include "game/core/GamePlatform.h"
+
+namespace Kestrune {
+
+std::string ADataManager::GetKey(std::string_view key) const {
+    return _prefix + std::string(key) + std::to_string(_version);
+}
+
+bool ADataManager::HasKey(std::string_view key) const { return GamePlatform::Prefs().HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(std::string_view key) { GamePlatform::Prefs().DeleteKey(GetKey(key)); }
+
+void ADataManager::DeleteAll(bool forceDeletion) {
+    if (forceDeletion) GamePlatform::Prefs().DeleteAll();
+}
+
+void ADataManager::ForceSave() { GamePlatform::Prefs().Save(); }
+
+int ADataManager::GetInt(std::string_view key, int defaultValue) const {
+    return GamePlatform::Prefs().GetInt(GetKey(key), defaultValue);
+}
+void ADataManager::SetInt(std::string_view key, int value) { GamePlatform::Prefs().SetInt(GetKey(key), value); }
+
+bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+void ADataManager::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+
+float ADataManager::GetFloat(std::string_view key, float defaultValue) const {
+    return GamePlatform::Prefs().GetFloat(GetKey(key), defaultValue);
+}
+void ADataManager::SetFloat(std::string_view key, float value) {
+    GamePlatform::Prefs().SetFloat(GetKey(key), value);
+}
+
+std::string ADataManager::GetString(std::string_view key, std::string_view value) const {
+    return GamePlatform::Prefs().GetString(GetKey(key), value);
+}
+void ADataManager::SetString(std::string_view key, std::string_view value) {
+    GamePlatform::Prefs().SetString(GetKey(key), value);
+}
+
+void ADataManager::ReportBadRecord(std::string_view key, const ash::json::Result& result) const {
+    ASH_LOG_ERROR("data", "stored record '{}' is damaged ({}); using defaults for what could not be read",
+                  GetKey(key), result.Message());
+}
+
+}  // namespace Kestrune

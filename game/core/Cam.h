@@ -1,0 +1,12 @@
+#pragma once
+#include "game/core/VXBehaviour.h"
+
+namespace Kestrune {
+
+/// The camera rig as a scene service. Minimal on purpose: following, zoom steps, shakes and the boss
+/// camera belong to the camera work of the user-interface subsystem, which completes this class.
+class Cam : public VXBehaviour {
+    ASH_COMPONENT(Cam)
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,24 @@
+#include "game/publisher/AppAnalyticsManager.h"
+
+#include "engine/core/Log.h"
+#include "game/publisher/VXManager.h"
+
+#include <algorithm>
+
+namespace Kestrune::GameUtils {
+
+void AppAnalyticsManager::OnCreate() {
+    if (VXManager* root = OwningRoot()) root->SetAppAnalyticsManager(this);
+}
+
+void AppAnalyticsManager::LogEvent(const std::string& name) {
+    ASH_LOG_DEBUG("GameUtils", "[GameUtils] analytics event {}", name);
+    _events.push_back(name);
+    if (_events.size() > MAX_KEPT_EVENTS) _events.pop_front();
+}
+
+size_t AppAnalyticsManager::CountLogged(const std::string& name) const {
+    return size_t(std::count(_events.begin(), _events.end(), name));
+}
+
+}  // namespace Kestrune::GameUtils

@@ -1,0 +1,30 @@
+#pragma once
+#include "game/publisher/BaseManager.h"
+
+#include <deque>
+#include <string>
+
+namespace Kestrune::GameUtils {
+
+/// The app-analytics service: named events. Until a connector to the platform's analytics SDK exists, the
+/// events are logged and the most recent ones kept in memory (headless runs and tests read them).
+class AppAnalyticsManager : public BaseManager {
+    ASH_COMPONENT(AppAnalyticsManager)
+
+    static constexpr int kExecutionOrder = -15;
+    static constexpr size_t MAX_KEPT_EVENTS = 256;
+
+    void LogEvent(const std::string& name);
+    /// The latest events, oldest first (at most MAX_KEPT_EVENTS).
+    const std::deque<std::string>& LoggedEvents() const { return _events; }
+    /// How many times `name` was logged among the kept events.
+    size_t CountLogged(const std::string& name) const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::deque<std::string> _events;
+};
+
+}  // namespace Kestrune::GameUtils

@@ -1,0 +1,11 @@
+#include "game/publisher/BaseManager.h"
+
+#include "game/publisher/VXManager.h"
+
+namespace Kestrune::GameUtils {
+
+ash::Ref<VXManager> BaseManager::VXMANAGER;
+
+VXManager* BaseManager::OwningRoot() const { return VXManager::RootOf(*this); }
+
+}  // namespace Kestrune::GameUtils
