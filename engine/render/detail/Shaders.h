@@ -1,0 +1,22 @@
+#pragma once
+// Built-in GLSL bodies, written in the subset of GLSL 3.30 core and GLSL ES 3.00 that both accept (the
+// version line comes from GpuDevice::ShaderPreamble).
+namespace ash::detail {
+
+/// Vertex attribute slots shared by the mesh shaders and the mesh cache.
+enum Attribute : unsigned {
+    kAttrPosition = 0,
+    kAttrNormal = 1,
+    kAttrUv = 2,
+    kAttrColor = 3,
+    kAttrModel = 4,        // 4 columns: 4..7, one per instance
+    kAttrNormalMatrix = 8, // 3 columns: 8..10, one per instance
+};
+
+extern const char* const kMeshVertexShader;
+extern const char* const kLitFragmentShader;
+extern const char* const kUnlitFragmentShader;
+extern const char* const kQuadVertexShader;
+extern const char* const kQuadFragmentShader;
+
+}  // namespace ash::detail

@@ -1,0 +1,89 @@
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+namespace ash {
+namespace {
+
+TEST(Material, KindsStartWithMatchingDrawState) {
+    struct Case {
+        ShaderKind kind;
+        BlendMode blend;
+        int queue;
+        bool depthWrite;
+    };
+    for (const Case& c : {Case{ShaderKind::Lit, BlendMode::Opaque, kQueueOpaque, true},
+                          Case{ShaderKind::Unlit, BlendMode::Opaque, kQueueOpaque, true},
+                          Case{ShaderKind::Transparent, BlendMode::Transparent, kQueueTransparent, false}}) {
+        SCOPED_TRACE(int(c.kind));
+        const Material m(c.kind);
+        EXPECT_EQ(m.Blend(), c.blend);
+        EXPECT_EQ(m.RenderQueue(), c.queue);
+        EXPECT_EQ(m.DepthWrite(), c.depthWrite);
+    }
+}
+
+TEST(Material, InstancesAreIndependentOfTheSharedMaterialAndEachOther) {
+    auto shared = std::make_shared<Material>(ShaderKind::Lit, "Monster");
+    shared->SetMainColor({0.2f, 0.4f, 0.6f, 1.f});
+    shared->SetColor("outline", {1.f, 1.f, 0.f, 1.f});
+    shared->SetFloat(material::kRimStrength, 0.5f);
+    shared->EnableKeyword("OUTLINE");
+
+    auto a = shared->Instance();
+    auto b = shared->Instance();
+    EXPECT_NE(a->Id(), shared->Id());
+    EXPECT_NE(a->Id(), b->Id()) << "instances must not batch as one material";
+    EXPECT_EQ(a->Name(), "Monster (Instance)");
+    EXPECT_EQ(a->MainColor(), shared->MainColor());
+    EXPECT_EQ(a->GetColor("outline"), glm::vec4(1.f, 1.f, 0.f, 1.f));
+    EXPECT_TRUE(a->IsKeywordEnabled("OUTLINE"));
+
+    // Tint and fade one instance: the shared material and the other instance keep their look.
+    a->SetMainColor({1.f, 0.f, 0.f, 0.5f});
+    a->SetColor("outline", {0.f, 0.f, 0.f, 1.f});
+    a->SetFloat(material::kRimStrength, 0.f);
+    a->EnableKeyword(material::kEmissionKeyword);
+    a->DisableKeyword("OUTLINE");
+    a->MakeTransparent();
+    for (const Material* untouched : {shared.get(), b.get()}) {
+        EXPECT_EQ(untouched->MainColor(), glm::vec4(0.2f, 0.4f, 0.6f, 1.f));
+        EXPECT_EQ(untouched->GetColor("outline"), glm::vec4(1.f, 1.f, 0.f, 1.f));
+        EXPECT_EQ(untouched->GetFloat(material::kRimStrength), 0.5f);
+        EXPECT_FALSE(untouched->IsKeywordEnabled(material::kEmissionKeyword));
+        EXPECT_TRUE(untouched->IsKeywordEnabled("OUTLINE"));
+        EXPECT_EQ(untouched->Blend(), BlendMode::Opaque);
+        EXPECT_EQ(untouched->RenderQueue(), kQueueOpaque);
+    }
+    EXPECT_EQ(a->RenderQueue(), kQueueTransparent);
+    EXPECT_FALSE(a->DepthWrite());
+}
+
+TEST(Material, PropertiesAndKeywords) {
+    Material m;
+    EXPECT_FALSE(m.HasColor("tint"));
+    EXPECT_EQ(m.GetColor("tint", glm::vec4(0.5f)), glm::vec4(0.5f)) << "fallback for an absent colour";
+    m.SetColor("tint", glm::vec4(1.f));
+    m.SetColor("tint", glm::vec4(0.f));  // overwrite, not a second entry
+    EXPECT_EQ(m.GetColor("tint"), glm::vec4(0.f));
+    EXPECT_EQ(m.FindFloat("mode"), std::nullopt);
+    m.SetFloat("mode", 2.f);
+    EXPECT_EQ(m.GetFloat("mode"), 2.f);
+
+    m.EnableKeyword("B");
+    m.EnableKeyword("A");
+    m.EnableKeyword("B");
+    EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"A", "B"}));
+    m.DisableKeyword("C");  // absent: nothing happens
+    m.DisableKeyword("A");
+    EXPECT_EQ(m.Keywords(), (std::vector<std::string>{"B"}));
+
+    m.MakeTransparent();
+    m.MakeOpaque();
+    EXPECT_EQ(m.Blend(), BlendMode::Opaque);
+    EXPECT_TRUE(m.DepthWrite());
+    EXPECT_EQ(m.RenderQueue(), kQueueOpaque);
+}
+
+}  // namespace
+}  // namespace ash
