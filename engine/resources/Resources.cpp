@@ -382,10 +382,7 @@ bool Resources::SaveTemplate(const Node& root, std::string_view path) {
     const std::string display = key + ".json";
     std::string text;
     try {
-        // Invalid UTF-8 in a name must not cost the whole file: it is replaced, not thrown.
-        text = detail::WriteTemplate(root, _components, display)
-                   .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        text += '\n';
+        text = detail::PrettyJson(detail::WriteTemplate(root, _components, display));
     } catch (const std::exception& e) {
         _state->Error(fmt::format("{}: cannot be written: {}", display, e.what()));
         return false;

@@ -56,4 +56,67 @@ std::optional<nlohmann::ordered_json> ParseJsonFile(const std::filesystem::path&
     }
 }
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr size_t kLineWidth = 100;
+
+std::string Scalar(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+bool IsFlat(const Json& value) {
+    for (auto& element : value)
+        if (element.is_structured()) return false;
+    return true;
+}
+
+std::string OneLine(const Json& value) {
+    std::string out(1, value.is_array() ? '[' : '{');
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ", ";
+        first = false;
+        if (value.is_object()) out += Scalar(Json(it.key())) + ": ";
+        out += Scalar(*it);
+    }
+    return out + (value.is_array() ? ']' : '}');
+}
+
+void Write(const Json& value, size_t indent, std::string& out) {
+    if (!value.is_structured()) {
+        out += Scalar(value);
+        return;
+    }
+    if (value.empty()) {
+        out += value.is_array() ? "[]" : "{}";
+        return;
+    }
+    if (IsFlat(value)) {
+        std::string line = OneLine(value);
+        if (indent + line.size() <= kLineWidth) {
+            out += line;
+            return;
+        }
+    }
+    const std::string inner(indent + 2, ' ');
+    out += value.is_array() ? "[\n" : "{\n";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += inner;
+        if (value.is_object()) out += Scalar(Json(it.key())) + ": ";
+        Write(*it, indent + 2, out);
+    }
+    out += '\n' + std::string(indent, ' ') + (value.is_array() ? ']' : '}');
+}
+
+}  // namespace
+
+std::string PrettyJson(const Json& value) {
+    std::string out;
+    Write(value, 0, out);
+    out += '\n';
+    return out;
+}
+
 }  // namespace ash::detail
