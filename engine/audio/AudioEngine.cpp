@@ -132,6 +132,7 @@ void AudioEngine::SetBusMuted(AudioBus bus, bool muted) {
 }
 
 void AudioEngine::SetListener(const ListenerPose& pose) {
+    if (pose.position == _listener.position && pose.forward == _listener.forward && pose.up == _listener.up) return;
     _listener = pose;
     _output->SetListener(pose);
     RefreshAll(true);

@@ -90,46 +90,58 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioPlayer::SetVolume(float volume) {
+    if (ClampVolume(volume) == _volume) return;
     _volume = ClampVolume(volume);
     Refresh();
 }
 
 void AudioPlayer::SetPitch(float pitch) {
-    _pitch = std::isnan(pitch) ? 1.f : std::clamp(pitch, kMinPitch, kMaxPitch);
+    const float clamped = std::isnan(pitch) ? 1.f : std::clamp(pitch, kMinPitch, kMaxPitch);
+    if (clamped == _pitch) return;
+    _pitch = clamped;
     Refresh();
 }
 
 void AudioPlayer::SetLoop(bool loop) {
+    if (loop == _loop) return;
     _loop = loop;
     Refresh();
 }
 
 void AudioPlayer::SetBus(AudioBus bus) {
+    if (bus == _bus) return;
     _bus = bus;
     Refresh();
 }
 
 void AudioPlayer::SetSpatialBlend(float blend) {
+    if (ClampVolume(blend) == _spatialBlend) return;
     _spatialBlend = ClampVolume(blend);
     Refresh();
 }
 
 void AudioPlayer::SetMinDistance(float metres) {
-    _minDistance = std::isnan(metres) ? 0.f : std::max(metres, 0.f);
+    const float clamped = std::isnan(metres) ? 0.f : std::max(metres, 0.f);
+    if (clamped == _minDistance) return;
+    _minDistance = clamped;
     Refresh();
 }
 
 void AudioPlayer::SetMaxDistance(float metres) {
-    _maxDistance = std::isnan(metres) ? 0.f : std::max(metres, 0.f);
+    const float clamped = std::isnan(metres) ? 0.f : std::max(metres, 0.f);
+    if (clamped == _maxDistance) return;
+    _maxDistance = clamped;
     Refresh();
 }
 
 void AudioPlayer::SetRolloff(Rolloff rolloff) {
+    if (rolloff == _rolloff) return;
     _rolloff = rolloff;
     Refresh();
 }
 
 void AudioPlayer::SetPosition(glm::vec3 position) {
+    if (position == _position) return;
     _position = position;
     if (_spatialBlend > 0.f) Refresh();
 }

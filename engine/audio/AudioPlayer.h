@@ -14,7 +14,8 @@ class AudioClip;
 class AudioEngine;
 
 /// Something that makes sound: a clip it plays (looping or not) plus any number of overlapping one-shots,
-/// with volume, pitch, a bus and positional settings that apply to all of them. Created by
+/// with volume, pitch, a bus and positional settings that apply to all of them; setting a value it already
+/// has costs nothing, so callers may push their settings every frame. Created by
 /// AudioEngine::CreatePlayer. Move-only; destroying it stops its sounds. If the engine dies first, the
 /// player is detached: it keeps its settings, plays nothing and reports nothing playing.
 class AudioPlayer {
@@ -82,6 +83,8 @@ public:
     double Time() const;
     /// One-shots still sounding.
     size_t OneShotCount() const { return _oneShots.size(); }
+    /// True while any sound of this player holds a voice (playing or paused). Cheap: asks no device.
+    bool HasVoices() const { return _clipVoice != 0 || !_oneShots.empty(); }
 
 private:
     friend class AudioEngine;
