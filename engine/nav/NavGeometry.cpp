@@ -2,9 +2,12 @@
 
 #include "engine/core/Assert.h"
 
+#include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
+#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ash {
 namespace {
@@ -62,6 +65,55 @@ void NavGeometry::AddBox(glm::vec3 center, glm::quat rotation, glm::vec3 halfExt
         const glm::vec3 bottom = center - n;
         AddFace(*this, bottom - u - v, bottom - u + v, bottom + u + v, bottom + u - v, area);
     }
+}
+
+void NavGeometry::AddCapsule(glm::vec3 center, glm::quat rotation, float radius, float halfLength, NavArea area) {
+    ASH_ASSERT(WellFormed(*this));
+    if (!(radius > 0.f) || !(halfLength >= 0.f)) return;
+    // Coarse on purpose: the voxels are ~0.2 m, so finer facets would only cost bake time.
+    constexpr int kSegments = 12;
+    constexpr int kRingsPerCap = 3;
+    constexpr float kPi = 3.14159265358979f;
+    const glm::vec3 axis = rotation * glm::vec3(0.f, 1.f, 0.f);
+    const auto base = static_cast<uint32_t>(vertices.size());
+
+    // Rows from the bottom pole to the top pole; each cap's equator row sits at the cylinder's end.
+    std::vector<std::pair<float, float>> rows;  // (height along the axis, ring radius)
+    for (int k = 0; k <= kRingsPerCap; ++k) {
+        const float a = -0.5f * kPi + 0.5f * kPi * static_cast<float>(k) / kRingsPerCap;
+        rows.emplace_back(-halfLength + radius * std::sin(a), radius * std::cos(a));
+    }
+    for (int k = 0; k <= kRingsPerCap; ++k) {
+        const float a = 0.5f * kPi * static_cast<float>(k) / kRingsPerCap;
+        rows.emplace_back(halfLength + radius * std::sin(a), radius * std::cos(a));
+    }
+    for (auto [height, ring] : rows)
+        for (int j = 0; j < kSegments; ++j) {
+            const float a = 2.f * kPi * static_cast<float>(j) / kSegments;
+            vertices.push_back(center + rotation * glm::vec3(ring * std::cos(a), height, ring * std::sin(a)));
+        }
+    // Winding follows from the vertex order; checking against the outward direction keeps it right for
+    // the degenerate pole rows as well.
+    auto addOutward = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const glm::vec3 pa = vertices[a], pb = vertices[b], pc = vertices[c];
+        const glm::vec3 centroid = (pa + pb + pc) / 3.f;
+        const float along = glm::clamp(glm::dot(centroid - center, axis), -halfLength, halfLength);
+        const glm::vec3 outward = centroid - (center + axis * along);
+        const glm::vec3 normal = glm::cross(pb - pa, pc - pa);
+        if (glm::dot(normal, normal) <= 1e-12f) return;  // the band of a sphere's zero-length cylinder
+        if (glm::dot(normal, outward) < 0.f) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+        areas.push_back(area);
+    };
+    for (size_t r = 0; r + 1 < rows.size(); ++r)
+        for (int j = 0; j < kSegments; ++j) {
+            const auto row = base + static_cast<uint32_t>(r * kSegments);
+            const auto next = row + kSegments;
+            const auto j0 = static_cast<uint32_t>(j), j1 = static_cast<uint32_t>((j + 1) % kSegments);
+            // Pole rows have no ring; their fans need one triangle per segment, not two.
+            if (rows[r].second > radius * 1e-3f) addOutward(row + j0, next + j0, row + j1);
+            if (rows[r + 1].second > radius * 1e-3f) addOutward(row + j1, next + j0, next + j1);
+        }
 }
 
 void NavGeometry::AddMesh(std::span<const glm::vec3> meshVertices, std::span<const uint32_t> meshIndices,

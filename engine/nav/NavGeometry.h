@@ -36,6 +36,10 @@ struct NavGeometry {
     /// An oriented box of 12 outward-facing triangles. A walkable box offers its top as ground (its sides
     /// fail the slope test); an obstacle box only blocks.
     void AddBox(glm::vec3 center, glm::quat rotation, glm::vec3 halfExtents, NavArea area = NavArea::Obstacle);
+    /// A capsule along its local Y axis: a cylinder `halfLength` metres each side of the centre, capped by
+    /// half spheres of `radius` (halfLength 0 gives a sphere), tessellated coarsely with outward faces.
+    void AddCapsule(glm::vec3 center, glm::quat rotation, float radius, float halfLength,
+                    NavArea area = NavArea::Obstacle);
     /// Copies an indexed mesh (three indices per triangle, local space) through `toWorld`. A mirroring
     /// transform keeps the triangles' facing by reversing their winding. A triangle indexing past
     /// meshVertices is kept but marked broken, so the bake drops and reports it; trailing indices that do not

@@ -52,6 +52,42 @@ TEST(NavGeometryTest, BoxesFaceOutwardsAndQuadsFaceUp) {
     for (glm::vec3 v : quad.vertices) EXPECT_FLOAT_EQ(v.y, 2.f);
 }
 
+TEST(NavGeometryTest, CapsulesAndSpheresAreClosedOutwardShells) {
+    struct Case {
+        glm::vec3 center;
+        glm::quat rotation;
+        float radius, halfLength;
+    };
+    const Case cases[] = {
+        {{0.f, 1.f, 0.f}, kIdentity, 0.5f, 0.f},
+        {{3.f, 2.f, -1.f}, kIdentity, 0.4f, 1.2f},
+        {{-2.f, 0.5f, 4.f}, glm::angleAxis(1.2f, glm::normalize(glm::vec3(1.f, 0.f, 1.f))), 0.5f, 2.f},
+    };
+    for (const Case& c : cases) {
+        NavGeometry g;
+        g.AddCapsule(c.center, c.rotation, c.radius, c.halfLength, NavArea::Obstacle);
+        ASSERT_GT(g.TriangleCount(), 0u);
+        ASSERT_EQ(g.areas.size(), g.TriangleCount());
+        const glm::vec3 axis = c.rotation * glm::vec3(0.f, 1.f, 0.f);
+        auto axisPoint = [&](glm::vec3 p) {
+            return c.center + axis * glm::clamp(glm::dot(p - c.center, axis), -c.halfLength, c.halfLength);
+        };
+        float top = -INFINITY;
+        for (size_t t = 0; t < g.TriangleCount(); ++t) {
+            const glm::vec3 centroid = Centroid(g, t);
+            EXPECT_GT(glm::dot(Normal(g, t), centroid - axisPoint(centroid)), 0.f) << "triangle " << t;
+        }
+        for (glm::vec3 v : g.vertices) {
+            EXPECT_NEAR(glm::distance(v, axisPoint(v)), c.radius, 1e-4f);
+            top = std::max(top, glm::dot(v - c.center, axis));
+        }
+        EXPECT_NEAR(top, c.halfLength + c.radius, 1e-4f);
+    }
+    NavGeometry none;
+    none.AddCapsule({}, kIdentity, 0.f, 1.f);
+    EXPECT_TRUE(none.Empty());
+}
+
 TEST(NavGeometryTest, AddMeshTransformsAndKeepsFacingUnderMirroring) {
     const glm::vec3 vertices[] = {{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}};  // faces +Y
     const uint32_t indices[] = {0, 1, 2, 7};  // a trailing index that makes no triangle
