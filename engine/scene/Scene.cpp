@@ -97,7 +97,7 @@ Node* Scene::Instantiate(const Node& source, glm::vec3 worldPosition, glm::quat 
     return Adopt(std::move(tree), parent);
 }
 
-Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
+Node* Scene::Attach(std::unique_ptr<Node> tree, Node* parent) {
     ASH_ASSERT(tree && !tree->GetScene() && !tree->Parent());
     ASH_ASSERT(!parent || parent->GetScene() == this);
     Node* node = tree.get();
@@ -118,8 +118,20 @@ Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
     node->UpdateActiveInHierarchy();
     node->MarkTransformDirty();
     if (parent && parent->IsDestroying()) MarkDestroying(*node);
+    return node;
+}
+
+Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
+    Node* node = Attach(std::move(tree), parent);
     RefreshSubtree(*node);
     return node;
+}
+
+void Scene::AdoptRoots(std::vector<std::unique_ptr<Node>> trees) {
+    std::vector<Ref<Node>> attached;
+    for (auto& tree : trees) attached.emplace_back(Attach(std::move(tree), nullptr));
+    for (auto& ref : attached)
+        if (Node* node = ref.Get()) RefreshSubtree(*node);
 }
 
 void Scene::MarkDestroying(Node& node) {

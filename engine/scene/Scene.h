@@ -42,6 +42,9 @@ public:
     Node* Instantiate(const Node& source, glm::vec3 worldPosition, glm::quat worldRotation, Node* parent = nullptr);
     /// Moves a free node tree (built outside any scene) into the scene, running its lifecycle.
     Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);
+    /// Moves several free trees in as roots, in order, and only then runs their lifecycle: a scene being
+    /// loaded is complete before its first creation handler looks around.
+    void AdoptRoots(std::vector<std::unique_ptr<Node>> trees);
 
     /// Destroys at the end of the frame, children with their parent. Repeated calls are harmless.
     void Destroy(Node* node);
@@ -121,6 +124,7 @@ private:
     void AddToTicks(Component& component);
     void RemoveFromTicks(Component& component);
     void MarkDestroying(Node& node);
+    Node* Attach(std::unique_ptr<Node> tree, Node* parent);
     static std::unique_ptr<Node> CloneTree(const Node& source, std::unordered_map<uint64_t, Object*>& clones,
                                            std::vector<Component*>& components);
     static std::unique_ptr<Node> Clone(const Node& source);

@@ -185,6 +185,27 @@ TEST_F(LifecycleTest, PauseReachesCreatedComponentsOnActiveNodes) {
     EXPECT_THAT(TakeJournal(), ElementsAre("a.pause", "a.resume"));
 }
 
+// Looks for a Recorder anywhere in the scene when it is created.
+class Seeker : public Component {
+    ASH_COMPONENT(Seeker)
+    bool found = false;
+
+protected:
+    void OnCreate() override { found = GetScene()->FindFirst<Recorder>(true) != nullptr; }
+};
+
+TEST_F(LifecycleTest, RootsAdoptedTogetherAreCompleteBeforeTheFirstCreation) {
+    std::vector<std::unique_ptr<Node>> roots;
+    roots.push_back(std::make_unique<Node>("first"));
+    auto* seeker = roots.back()->AddComponent<Seeker>();
+    roots.push_back(std::make_unique<Node>("second"));
+    roots.back()->AddComponent<Recorder>()->label = "late";
+    scene.AdoptRoots(std::move(roots));
+    EXPECT_TRUE(seeker->found);
+    EXPECT_EQ(scene.Root(1)->Name(), "second");
+    EXPECT_THAT(TakeJournal(), ElementsAre("late.create", "late.enable"));
+}
+
 // A component that destroys and creates things from inside its handlers.
 class Meddler : public Behaviour {
     ASH_COMPONENT(Meddler)
