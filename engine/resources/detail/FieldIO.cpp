@@ -249,8 +249,7 @@ void FieldReader::Read(const FieldType& type, void* address, const json& value, 
             }
             auto it = value.is_object() && value.size() == 1 ? value.find("ref") : value.end();
             if (it == value.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
-                error = fmt::format(R"(expected {{"ref": "<id>"}} or null, got {})",
-                                    value.is_object() ? value.dump() : std::string(KindName(value)));
+                error = fmt::format(R"(expected {{"ref": "<id>"}} or null, got {})", KindName(value));
                 break;
             }
             deferRef(slot, it->get<std::string>(), type, pointer);

@@ -159,7 +159,9 @@ void TreeReader::ReadNodeKey(Node& node, const std::string& key, const json& val
         if (ReadVec3(value.is_number() ? json::array({value, value, value}) : value, &s.x, error)) {
             node.SetLocalScale(s);
         } else {
-            Error(at, value.is_number() ? error : "expected one number or " + error.substr(error.find("an array")));
+            Error(at, value.is_array() || value.is_number()
+                          ? error
+                          : fmt::format("expected one number or an array of 3 numbers, got {}", KindName(value)));
         }
     } else if (key == "components") {
         if (!value.is_array()) {

@@ -118,14 +118,18 @@ const std::vector<ErrorCase>& Cases() {
           "/position: expected an array of 3 numbers, got 2 elements",
           "/children/0: expected an object describing a node, got a number",
           "/children/1/scale: expected one number or an array of 3 numbers, got a string",
+          "/children/2/scale: element 1: expected a number, got a string",
+          "/children/2/rotation: the quaternion has zero length",
           R"(/components/0: a component needs "type": "<component type name>"; skipped)",
           "/components/1/fields/spawn: invalid resource path '../../etc/passwd': '..' is not allowed",
           "/components/1/fields/data: 'Data/Missing' not found (MonsterData file looked for Data/Missing.json"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              EXPECT_EQ(t->Root().Layer(), 0);
-             ASSERT_EQ(t->Root().ChildCount(), 1u);
+             ASSERT_EQ(t->Root().ChildCount(), 2u);
              EXPECT_EQ(t->Root().Child(0)->Name(), "Fine");
+             EXPECT_EQ(t->Root().Child(1)->LocalScale(), glm::vec3(1.f));
+             EXPECT_EQ(t->Root().Child(1)->LocalRotation(), glm::quat(1.f, 0.f, 0.f, 0.f));
              ASSERT_EQ(t->Root().ComponentCount(), 1u);
              const Mover* m = MoverOn(t->Root());
              ASSERT_NE(m, nullptr);
