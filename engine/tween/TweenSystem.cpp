@@ -187,6 +187,21 @@ Tween TweenSystem::MakeValue(glm::vec4 from, glm::vec4 to, float duration, Value
     return Tween(this, _core->IdOf(i));
 }
 
+Tween TweenSystem::MakeAccess(AccessKind kind, const void* key, const Object& lifetime, Getter get, ValueSetter set,
+                              glm::vec4 to, float duration) {
+    const TweenKind k = kind == AccessKind::Color  ? TweenKind::ColorAccess
+                        : kind == AccessKind::Fade ? TweenKind::FadeAccess
+                                                   : TweenKind::FloatAccess;
+    const uint32_t i = _core->Create(k, duration);
+    Slot& s = _core->At(i);
+    s.target = const_cast<void*>(key);  // only compared, never dereferenced
+    s.owner = lifetime.GetHandle();
+    s.to = to;
+    _core->Cold(i).getter = std::move(get);
+    _core->Cold(i).setter = std::move(set);
+    return Tween(this, _core->IdOf(i));
+}
+
 Sequence TweenSystem::CreateSequence() {
     const uint32_t i = _core->Create(TweenKind::Sequence, 0.f);
     _core->At(i).ease = Ease::Linear;
@@ -206,6 +221,13 @@ int TweenSystem::Kill(const IColorTarget& target, bool complete) {
 int TweenSystem::Kill(const IFloatTarget& target, bool complete) {
     const void* key = &target;
     return _core->KillWhere([key](const Slot& s) { return s.target == key; }, complete);
+}
+int TweenSystem::KillKey(const void* key, bool complete) {
+    if (!key) return 0;
+    return _core->KillWhere([key](const Slot& s) { return s.target == key; }, complete);
+}
+bool TweenSystem::IsTweeningKey(const void* key) const {
+    return key && _core->AnyWhere([key](const Slot& s) { return s.target == key; });
 }
 int TweenSystem::KillLinked(const Object& object, bool complete) {
     const Handle h = object.GetHandle();

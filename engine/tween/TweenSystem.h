@@ -107,6 +107,34 @@ public:
         return MakeValue(from, to, duration, ValueSetter(std::forward<F>(onValue)));
     }
 
+    // Targets reached through callables, for things that are no IColorTarget (a material's main or named
+    // colour, a UI graphic's colour or fill). `key` names the target for Kill and IsTweening (pass the
+    // material's or component's address); `lifetime` is the object whose death ends the tween (the renderer
+    // or the component). The callables (and what they capture) live until the tween ends.
+    template <class Get, class Set>
+    Tween ColorOf(const void* key, const Object& lifetime, Get&& get, Set&& set, glm::vec4 color, float duration) {
+        return MakeAccess(AccessKind::Color, key, lifetime, Getter(std::forward<Get>(get)),
+                          ValueSetter([fn = std::forward<Set>(set)](const glm::vec4& v) mutable { fn(v); }),
+                          glm::vec4(color), duration);
+    }
+    /// Alpha only: the colour is read at every step and written back with the new alpha.
+    template <class Get, class Set>
+    Tween FadeOf(const void* key, const Object& lifetime, Get&& get, Set&& set, float alpha, float duration) {
+        return MakeAccess(AccessKind::Fade, key, lifetime, Getter(std::forward<Get>(get)),
+                          ValueSetter([fn = std::forward<Set>(set)](const glm::vec4& v) mutable { fn(v); }),
+                          glm::vec4(alpha, 0.f, 0.f, 0.f), duration);
+    }
+    template <class Get, class Set>
+    Tween FloatOf(const void* key, const Object& lifetime, Get&& get, Set&& set, float value, float duration) {
+        return MakeAccess(AccessKind::Float, key, lifetime,
+                          Getter([fn = std::forward<Get>(get)]() mutable { return glm::vec4(float(fn()), 0.f, 0.f, 0.f); }),
+                          ValueSetter([fn = std::forward<Set>(set)](const glm::vec4& v) mutable { fn(v.x); }),
+                          glm::vec4(value, 0.f, 0.f, 0.f), duration);
+    }
+    /// Kill / IsTweening for tweens made with a key (the *Of factories).
+    int KillKey(const void* key, bool complete = false);
+    bool IsTweeningKey(const void* key) const;
+
     /// An empty sequence; fill it in the same frame.
     Sequence CreateSequence();
 
@@ -139,7 +167,12 @@ private:
     friend class Sequence;
     using ValueSetter = InlineFunction<void(const glm::vec4&)>;
 
+    using Getter = InlineFunction<glm::vec4()>;
+    enum class AccessKind { Color, Fade, Float };
+
     Tween MakeValue(glm::vec4 from, glm::vec4 to, float duration, ValueSetter setter);
+    Tween MakeAccess(AccessKind kind, const void* key, const Object& lifetime, Getter get, ValueSetter set,
+                     glm::vec4 to, float duration);
 
     std::unique_ptr<detail::TweenCore> _core;
 };

@@ -92,6 +92,7 @@ void TweenCore::Release(uint32_t i) {
     c.onComplete.Reset();
     c.onKill.Reset();
     c.setter.Reset();
+    c.getter.Reset();
     c.curve.Reset();
     _free.push_back(i);
 }
@@ -235,7 +236,7 @@ TweenCore::Result TweenCore::GotoTween(uint32_t i, double x, bool final, uint32_
     if (!final && x < s.delay) return Result::Ok;
     if (!TargetAlive(s)) return Result::TargetGone;
     if (!(s.flags & kStarted)) {
-        Capture(s);
+        Capture(s, i);
         s.flags |= kStarted;
         if (!Fire(i, kOnStart, root, rootGen)) return Result::Killed;
         if (!TargetAlive(s)) return Result::TargetGone;
@@ -394,7 +395,7 @@ void TweenCore::Rewind(uint32_t i, uint32_t root, uint32_t rootGen) {
 
 // Targets -----------------------------------------------------------------------------------------------------
 
-void TweenCore::Capture(Slot& s) {
+void TweenCore::Capture(Slot& s, uint32_t i) {
     const bool relative = s.flags & kRelative;
     if (isNodeKind(s.kind)) {
         Node& node = *static_cast<Node*>(s.target);
@@ -429,6 +430,9 @@ void TweenCore::Capture(Slot& s) {
         case TweenKind::Color: s.from = static_cast<IColorTarget*>(s.target)->GetColor(); break;
         case TweenKind::Fade: s.from.x = static_cast<IColorTarget*>(s.target)->GetColor().a; break;
         case TweenKind::Fill: s.from.x = static_cast<IFloatTarget*>(s.target)->GetValue(); break;
+        case TweenKind::ColorAccess: s.from = Cold(i).getter(); break;
+        case TweenKind::FadeAccess: s.from.x = Cold(i).getter().a; break;
+        case TweenKind::FloatAccess: s.from.x = Cold(i).getter().x; break;
         default: break;  // values carry their own start
     }
     if (relative) s.to += s.from;
@@ -507,8 +511,16 @@ void TweenCore::Apply(Slot& s, uint32_t i, float eased, float loopOffset) {
         }
         case TweenKind::Fill: static_cast<IFloatTarget*>(s.target)->SetValue(value.x); break;
         case TweenKind::Value:
+        case TweenKind::ColorAccess:
             if (Cold(i).setter) Cold(i).setter(value);
             break;
+        case TweenKind::FadeAccess: {
+            glm::vec4 c = Cold(i).getter();
+            c.a = value.x;
+            Cold(i).setter(c);
+            break;
+        }
+        case TweenKind::FloatAccess: Cold(i).setter(glm::vec4(value.x, 0.f, 0.f, 0.f)); break;
         case TweenKind::Sequence:
         case TweenKind::Callback: break;
     }

@@ -17,6 +17,7 @@ enum class TweenKind : uint8_t {
     Position, LocalPosition, Rotation, LocalRotation, RotateBy, Scale,
     PunchPosition, PunchScale, PunchRotation,
     Color, Fade, Fill, Value,
+    ColorAccess, FadeAccess, FloatAccess,  // through getter/setter callables
     Sequence, Callback,
 };
 
@@ -74,6 +75,7 @@ struct Slot {
 struct ColdSlot {
     TweenCallback onStart, onUpdate, onLoop, onComplete, onKill;
     InlineFunction<void(const glm::vec4&)> setter;
+    InlineFunction<glm::vec4()> getter;
     EaseCurve curve;
 };
 
@@ -166,7 +168,7 @@ private:
     Result Advance(uint32_t i, double target, uint32_t root, uint32_t rootGen);
     /// Puts every child that has played back on its start value, ready for the next loop.
     void Rewind(uint32_t i, uint32_t root, uint32_t rootGen);
-    void Capture(Slot& s);
+    void Capture(Slot& s, uint32_t i);
     void Apply(Slot& s, uint32_t i, float eased, float loopOffset);
 
     std::vector<std::unique_ptr<Block>> _blocks;
