@@ -1,5 +1,7 @@
 #include "tests/engine/tween/TweenFixture.h"
 
+#include "engine/tween/BodyMoverFor.h"
+
 #include <gmock/gmock.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -406,13 +408,13 @@ TEST_F(TweenTest, OddDurationsAndLoopCountsAreSanitised) {
 class FakeBody : public Component {
     ASH_COMPONENT(FakeBody)
     std::vector<glm::vec3> moves;
+    std::vector<glm::quat> turns;
+    void MovePosition(glm::vec3 p) { moves.push_back(p); }
+    void MoveRotation(glm::quat q) { turns.push_back(q); }
 };
 
 TEST_F(TweenTest, NodesWithABodyAreMovedThroughIt) {
-    BodyMover mover;
-    mover.findBody = [](Node& n) -> Object* { return n.GetComponent<FakeBody>(); };
-    mover.movePosition = [](Object& body, glm::vec3 p) { static_cast<FakeBody&>(body).moves.push_back(p); };
-    tweens.SetBodyMover(mover);
+    tweens.SetBodyMover(BodyMoverFor<FakeBody>());
     auto* body = node->AddComponent<FakeBody>();
     Node* plain = scene.CreateNode("plain");
     tweens.Move(*node, {8.f, 0.f, 0.f}, 0.25f).SetEase(Ease::Linear);
@@ -422,6 +424,11 @@ TEST_F(TweenTest, NodesWithABodyAreMovedThroughIt) {
     tweens.Move(*optOut, {8.f, 0.f, 0.f}, 0.25f).SetEase(Ease::Linear).SetUseBody(false);
     Frames(2);
     EXPECT_THAT(body->moves, ElementsAre(glm::vec3(4.f, 0.f, 0.f), glm::vec3(8.f, 0.f, 0.f)));
+    tweens.Rotate(*node, glm::angleAxis(1.f, glm::vec3(0.f, 1.f, 0.f)), 0.125f);
+    Frames(1);
+    ASSERT_EQ(body->turns.size(), 1u);
+    EXPECT_NEAR(std::abs(glm::dot(body->turns[0], glm::angleAxis(1.f, glm::vec3(0.f, 1.f, 0.f)))), 1.f, 1e-5f);
+    EXPECT_EQ(node->Rotation(), glm::quat(1.f, 0.f, 0.f, 0.f));
     EXPECT_EQ(X(), 0.f);  // the body, not the tween, moves the node
     EXPECT_EQ(plain->Position().x, 8.f);
     EXPECT_EQ(optOut->Position().x, 8.f);
