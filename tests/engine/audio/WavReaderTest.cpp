@@ -31,7 +31,7 @@ Bytes Raw(std::initializer_list<int> values) {
 }
 
 // A WAV image described field by field, so each case breaks exactly one thing.
-struct Spec {
+struct WavLayout {
     const char* magic = "RIFF";
     const char* form = "WAVE";
     uint16_t encoding = 1;
@@ -48,7 +48,7 @@ struct Spec {
     Bytes after;                        // bytes after the data chunk
 };
 
-Bytes Build(const Spec& s) {
+Bytes Build(const WavLayout& s) {
     Bytes b;
     PutTag(b, s.magic);
     PutU32(b, 0);  // readers must not trust it
@@ -123,32 +123,32 @@ struct ValidCase {
 };
 
 TEST(WavReader, DecodesValidFiles) {
-    Spec mono16;
+    WavLayout mono16;
     mono16.data = Raw({0x00, 0x80, 0xff, 0x7f, 0x01, 0x00});
-    Spec stereo16 = mono16;
+    WavLayout stereo16 = mono16;
     stereo16.channels = 2;
     stereo16.rate = 44100;
     stereo16.data = Raw({0x01, 0x00, 0xff, 0xff, 0x00, 0x80, 0xff, 0x7f});
-    Spec mono8;
+    WavLayout mono8;
     mono8.bits = 8;
     mono8.data = Raw({0x00, 0x80, 0xff});
-    Spec stereo8 = mono8;
+    WavLayout stereo8 = mono8;
     stereo8.channels = 2;
     stereo8.rate = 11025;
     stereo8.data = Raw({0x00, 0xff, 0x80, 0x81});
     // Odd-sized chunk before fmt (padding), a larger fmt chunk, and a partial trailing frame.
-    Spec padded = mono16;
+    WavLayout padded = mono16;
     padded.rate = 22050;
     padded.before = Chunk("LIST", Raw({1, 2, 3}));
     padded.formatSize = 18;
     padded.data = Raw({0x10, 0x00, 0x20, 0x00, 0x30});
     // A damaged chunk after everything needed is tolerated.
-    Spec trailer = mono16;
+    WavLayout trailer = mono16;
     trailer.after = Prefix(Chunk("LIST", Bytes(40)), 20);
-    Spec dataFirst;
+    WavLayout dataFirst;
     dataFirst.withFormat = false;
     dataFirst.data = Raw({0x02, 0x00});
-    Spec fmtLast;
+    WavLayout fmtLast;
     fmtLast.withData = false;
     Bytes swapped = Build(dataFirst);
     {
@@ -185,12 +185,12 @@ struct BadCase {
 };
 
 TEST(WavReader, RejectsMalformedFilesWithAReason) {
-    Spec good;
+    WavLayout good;
     good.data = Raw({0x00, 0x80, 0xff, 0x7f});
     const Bytes valid = Build(good);
 
     auto with = [&](auto change) {
-        Spec s = good;
+        WavLayout s = good;
         change(s);
         return Build(s);
     };
@@ -198,27 +198,27 @@ TEST(WavReader, RejectsMalformedFilesWithAReason) {
         {"zero-length file", {}, DecodeStatus::TooShort, "0 bytes"},
         {"cut inside the RIFF header", Prefix(valid, 8), DecodeStatus::TooShort, "8 bytes"},
         {"cut inside the fmt chunk", Prefix(valid, 24), DecodeStatus::Truncated, "fmt"},
-        {"wrong magic", with([](Spec& s) { s.magic = "RIFX"; }), DecodeStatus::BadMagic, "RIFF"},
-        {"not a WAVE form", with([](Spec& s) { s.form = "AVI "; }), DecodeStatus::BadMagic, "WAVE"},
-        {"data chunk longer than the file", with([](Spec& s) { s.dataSize = 4000; }), DecodeStatus::Truncated,
+        {"wrong magic", with([](WavLayout& s) { s.magic = "RIFX"; }), DecodeStatus::BadMagic, "RIFF"},
+        {"not a WAVE form", with([](WavLayout& s) { s.form = "AVI "; }), DecodeStatus::BadMagic, "WAVE"},
+        {"data chunk longer than the file", with([](WavLayout& s) { s.dataSize = 4000; }), DecodeStatus::Truncated,
          "data"},
-        {"zero-length data chunk", with([](Spec& s) { s.data.clear(); }), DecodeStatus::NoSamples, "data"},
-        {"less than one frame", with([](Spec& s) { s.channels = 2, s.data = Raw({1, 2, 3}); }),
+        {"zero-length data chunk", with([](WavLayout& s) { s.data.clear(); }), DecodeStatus::NoSamples, "data"},
+        {"less than one frame", with([](WavLayout& s) { s.channels = 2, s.data = Raw({1, 2, 3}); }),
          DecodeStatus::NoSamples, "frame"},
-        {"no fmt chunk", with([](Spec& s) { s.withFormat = false; }), DecodeStatus::BadFormat, "fmt"},
-        {"no data chunk", with([](Spec& s) { s.withData = false; }), DecodeStatus::MissingData, "data"},
+        {"no fmt chunk", with([](WavLayout& s) { s.withFormat = false; }), DecodeStatus::BadFormat, "fmt"},
+        {"no data chunk", with([](WavLayout& s) { s.withData = false; }), DecodeStatus::MissingData, "data"},
         {"short fmt chunk", Riff({Chunk("fmt ", Prefix(Extensible(1), 14)), Chunk("data", Raw({0, 0}))}),
          DecodeStatus::BadFormat, "14 bytes"},
-        {"float samples", with([](Spec& s) { s.encoding = 3; }), DecodeStatus::Unsupported, "encoding 3"},
+        {"float samples", with([](WavLayout& s) { s.encoding = 3; }), DecodeStatus::Unsupported, "encoding 3"},
         {"extensible float", Riff({Chunk("fmt ", Extensible(3)), Chunk("data", Raw({0, 0}))}),
          DecodeStatus::Unsupported, "encoding 3"},
         {"extensible without its sub-format", Riff({Chunk("fmt ", Prefix(Extensible(1), 24)), Chunk("data", Raw({0, 0}))}),
          DecodeStatus::BadFormat, "sub-format"},
-        {"24-bit samples", with([](Spec& s) { s.bits = 24; }), DecodeStatus::Unsupported, "24 bits"},
-        {"six channels", with([](Spec& s) { s.channels = 6; }), DecodeStatus::Unsupported, "6 channels"},
-        {"zero channels", with([](Spec& s) { s.channels = 0; }), DecodeStatus::BadFormat, "channel"},
-        {"zero rate", with([](Spec& s) { s.rate = 0; }), DecodeStatus::BadFormat, "rate"},
-        {"inconsistent block align", with([](Spec& s) { s.blockAlign = 3; }), DecodeStatus::BadFormat, "align"},
+        {"24-bit samples", with([](WavLayout& s) { s.bits = 24; }), DecodeStatus::Unsupported, "24 bits"},
+        {"six channels", with([](WavLayout& s) { s.channels = 6; }), DecodeStatus::Unsupported, "6 channels"},
+        {"zero channels", with([](WavLayout& s) { s.channels = 0; }), DecodeStatus::BadFormat, "channel"},
+        {"zero rate", with([](WavLayout& s) { s.rate = 0; }), DecodeStatus::BadFormat, "rate"},
+        {"inconsistent block align", with([](WavLayout& s) { s.blockAlign = 3; }), DecodeStatus::BadFormat, "align"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
