@@ -3,13 +3,13 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "game/core/AMenu.h"
+#include "game/core/Map.h"
 #include "game/core/VXBehaviour.h"
 
 #include <cstdint>
 
 namespace Kestrune {
 
-class Map;
 
 /// Where the player is in the loop of the game, and the level built for it. Every real state change is
 /// broadcast through onStateChanged before the game does its own work for the new state: switching menus,

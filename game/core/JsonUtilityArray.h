@@ -19,7 +19,8 @@ struct JsonUtilityArray {
     template <class T>
     static std::vector<T> FromJson(std::string_view str) {
         ObjectJson<T> wrapper;
-        ash::json::FromJson("{\"data\":" + std::string(str) + "}", wrapper);
+        const ash::json::Result result = ash::json::FromJson("{\"data\":" + std::string(str) + "}", wrapper);
+        if (result.status == ash::json::Result::Status::Failed) return {};
         return std::move(wrapper.data);
     }
 

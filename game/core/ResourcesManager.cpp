@@ -17,6 +17,10 @@ void ResourcesManager::OnCreate() {
     if (numberMaps <= 0 || numberBossMaps <= 0)
         ASH_LOG_ERROR("game", "level catalogue: {} normal and {} boss templates found; levels of an empty series "
                       "cannot be built", numberMaps, numberBossMaps);
+    if (ignoreFirstMapRandom < 0 || ignoreFirstMapRandom >= std::min(numberMaps, numberBossMaps))
+        ASH_LOG_ERROR("game", "ignoreFirstMapRandom {} is outside a series ({} normal, {} boss templates); an "
+                      "exhausted series that it does not fit chooses among all its templates",
+                      ignoreFirstMapRandom, numberMaps, numberBossMaps);
     _maps.assign(size_t(std::max(numberMaps, 0)), nullptr);
     _bossmaps.assign(size_t(std::max(numberBossMaps, 0)), nullptr);
     SetupUnlockSkillIndex();
@@ -49,12 +53,9 @@ ResourcesManager::MapTemplate ResourcesManager::GetMap() {
 }
 
 int ResourcesManager::ClampedRandomStart(int count) const {
-    // An authored start at or past the end of a series would leave nothing to choose from; the whole
-    // series is better than a fixed template.
-    if (ignoreFirstMapRandom < count && ignoreFirstMapRandom >= 0) return ignoreFirstMapRandom;
-    ASH_LOG_ERROR("game", "ignoreFirstMapRandom {} is outside a series of {} templates; choosing among all",
-                  ignoreFirstMapRandom, count);
-    return 0;
+    // An authored start at or past the end of a series would leave nothing to choose from (reported once,
+    // at creation); the whole series is better than a fixed template.
+    return ignoreFirstMapRandom < count && ignoreFirstMapRandom >= 0 ? ignoreFirstMapRandom : 0;
 }
 
 ResourcesManager::MapTemplate ResourcesManager::_GetMap(int num) { return Cached(_maps, PATH_MAP, num); }

@@ -1,0 +1,74 @@
+#include "game/core/GameSession.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/SceneLoader.h"
+#include "game/publisher/PublisherComponents.h"
+#include "game/publisher/VXBootstrapper.h"
+
+namespace Kestrune {
+
+GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)) {
+    _prefs = std::make_unique<ash::PrefStore>(_options.dataDir / PREFS_FILE);
+    GamePlatform::SetPrefs(_prefs.get());
+    GamePlatform::SetScreen(_options.screen);
+    GamePlatform::SetApp(_options.app);
+    GamePlatform::SetDevelopmentBuild(_options.developmentBuild);
+
+    ash::Application::Settings settings;
+    settings.seed = _options.seed;
+    _app = std::make_unique<ash::Application>(settings);
+    ash::Resources::Settings resourceSettings;
+    if (!_options.resourcesRoot.empty()) resourceSettings.root = _options.resourcesRoot;
+    _resources = std::make_unique<ash::Resources>(*_app, resourceSettings);
+
+    ash::ComponentRegistry& registry = _resources->Components();
+    registry.Register<ash::BoxCollider>();
+    registry.Register<ash::SphereCollider>();
+    registry.Register<ash::CapsuleCollider>();
+    registry.Register<ash::RigidBody>();
+    registry.Register<ash::AudioSource>();
+    RegisterCoreComponents(registry);
+    GameUtils::RegisterPublisherComponents(registry);
+
+    ash::Scene& scene = _app->GetScene();
+    ash::PhysicsWorld::Install(scene);
+    auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
+    audio.Engine().SetRecording(_options.recordAudio);
+}
+
+GameSession::~GameSession() {
+    Quit();
+    _resources.reset();
+    _app.reset();
+    GamePlatform::SetPrefs(nullptr);
+    _prefs.reset();
+}
+
+bool GameSession::Start() {
+    GameUtils::VXBootstrapper::ExecuteVXManager(*_app);
+    return SceneLoader::LoadScene(*_app, _options.scene);
+}
+
+void GameSession::RunFrames(int n, float dt) { _app->RunFrames(n, dt); }
+
+void GameSession::Quit() {
+    if (_quit) return;
+    _quit = true;
+    _app->Quit();
+    _prefs->Save();
+}
+
+ash::AudioEngine& GameSession::Audio() { return _app->GetScene().GetSystem<ash::AudioSystem>()->Engine(); }
+
+}  // namespace Kestrune

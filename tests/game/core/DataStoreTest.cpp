@@ -1,0 +1,188 @@
+#include "tests/game/core/GameTestSupport.h"
+
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/core/DataManager.h"
+#include "game/core/JsonUtilityArray.h"
+#include "game/core/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace Kestrune::test {
+namespace {
+
+class DataStoreTest : public ::testing::Test {
+protected:
+    PrefsScope prefs;
+    ash::PrefStore& store = prefs.Store();
+    ash::Application app;
+    DataManager* data = app.GetScene().CreateNode("Data")->AddComponent<DataManager>();
+};
+
+TEST_F(DataStoreTest, FreshInstallReadsTheDefaults) {
+    EXPECT_EQ(data->GetLevel(), 1);
+    EXPECT_EQ(data->BossLevel(), 1);
+    EXPECT_EQ(data->PlayerMonsterIndex(), 1);
+    EXPECT_EQ(data->GetMonsterUnlock(), 0.f);
+    EXPECT_EQ(data->GetMonsterIndex(), 0);
+    EXPECT_EQ(data->GetRankExp(), 0);
+    EXPECT_EQ(data->GetCamZoom(), 25.f);
+    EXPECT_EQ(data->GetPseudo(), "Player");
+    EXPECT_EQ(data->GetNumCharacter(), -1);
+    EXPECT_TRUE(data->MonstersData().monsters.empty());
+}
+
+// Each operation writes exactly one stored key: its text followed by "1".
+TEST_F(DataStoreTest, EveryOperationWritesItsKeyTextWithTheVersionSuffix) {
+    struct Case {
+        const char* storedKey;
+        std::function<void(DataManager&)> write;
+        std::function<bool(const ash::PrefStore&)> holds;
+    };
+    const Case cases[] = {
+        {"LEVEL1", [](DataManager& d) { EXPECT_EQ(d.NextLevel(), 2); },
+         [](const ash::PrefStore& s) { return s.GetInt("LEVEL1") == 2; }},
+        {"BOSSLEVEL1", [](DataManager& d) { d.SetBossLevel(3); },
+         [](const ash::PrefStore& s) { return s.GetInt("BOSSLEVEL1") == 3; }},
+        {"SKILLINDEX1", [](DataManager& d) { d.SetMonsterIndex(2); },
+         [](const ash::PrefStore& s) { return s.GetInt("SKILLINDEX1") == 2; }},
+        {"SKILLUNLOCK1", [](DataManager& d) { d.AddMonsterUnlock(0.75f); d.AddMonsterUnlock(0.5f); },
+         [](const ash::PrefStore& s) { return s.GetFloat("SKILLUNLOCK1") == 1.25f; }},
+        {"RANKEXP1", [](DataManager& d) { d.AddRankExp(40); d.AddRankExp(2); },
+         [](const ash::PrefStore& s) { return s.GetInt("RANKEXP1") == 42; }},
+        {"CAMSAVEDZOOM1", [](DataManager& d) { d.SetCamZoom(31.5f); },
+         [](const ash::PrefStore& s) { return s.GetFloat("CAMSAVEDZOOM1") == 31.5f; }},
+        {"PSEUDO1", [](DataManager& d) { d.SetPseudo("Wisp"); },
+         [](const ash::PrefStore& s) { return s.GetString("PSEUDO1") == "Wisp"; }},
+        {"NUMCHARACTER31", [](DataManager& d) { d.UnlockNumCharacter(3); },
+         [](const ash::PrefStore& s) { return s.GetInt("NUMCHARACTER31") == 1; }},
+        {"Kill 10 ghosts1", [](DataManager& d) { d.AddChallengeAmount("Kill 10 ghosts", 4); },
+         [](const ash::PrefStore& s) { return s.GetInt("Kill 10 ghosts1") == 4; }},
+        {"MONSTERSDATA1",
+         [](DataManager& d) { d.SetMonstersData(MonstersData{{{1, 0, true, 0.f}}}); },
+         [](const ash::PrefStore& s) {
+             return s.GetString("MONSTERSDATA1") == R"({"monsters":[{"id":1,"level":0,"isUnlocked":true,"xp":0.0}]})";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedKey);
+        store.DeleteAll();
+        c.write(*data);
+        EXPECT_TRUE(c.holds(store));
+        const std::string bare = std::string(c.storedKey).substr(0, std::string(c.storedKey).size() - 1);
+        EXPECT_FALSE(store.HasKey(bare)) << "the bare key text is never stored";
+    }
+}
+
+TEST_F(DataStoreTest, LevelStepsAndCharacterUnlocks) {
+    EXPECT_EQ(data->PrevLevel(), 1) << "never below the first level";
+    EXPECT_EQ(data->NextLevel(), 2);
+    EXPECT_EQ(data->NextLevel(), 3);
+    EXPECT_EQ(data->PrevLevel(), 2);
+
+    EXPECT_FALSE(data->IsUnlockNumCharacter(2));
+    EXPECT_TRUE(store.HasKey("NUMCHARACTER01")) << "asking unlocks character 0";
+    EXPECT_TRUE(data->IsUnlockNumCharacter(0));
+    data->SetBoolClaimed("CHALLENGE_A_CLAIMED");
+    EXPECT_EQ(data->GetBoolClaimed("CHALLENGE_A_CLAIMED"), 1);
+    EXPECT_EQ(data->GetBoolClaimed("CHALLENGE_B_CLAIMED"), 0);
+}
+
+TEST_F(DataStoreTest, BooleansAreTrueOnlyForOne) {
+    for (int stored : {0, 1, 2, -1}) {
+        store.SetInt("FLAG1", stored);
+        EXPECT_EQ(data->GetBool("FLAG", false), stored == 1) << stored;
+    }
+    data->SetBool("FLAG", true);
+    EXPECT_EQ(store.GetInt("FLAG1"), 1);
+}
+
+TEST_F(DataStoreTest, ModuleAndStoreKeysDoNotMeet) {
+    Module::SetInt("LEVEL", 7);
+    EXPECT_EQ(data->GetLevel(), 1);
+    data->NextLevel();
+    EXPECT_EQ(Module::GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(Module::GetInt("LEVEL1", 0), 2);
+    EXPECT_EQ(Module::GetString("ABSENT", "fallback"), "fallback");
+}
+
+TEST_F(DataStoreTest, MonsterRecordsRoundTripInOrder) {
+    MonstersData written;
+    written.monsters = {{3, 2, true, 12.5f}, {1, 0, false, 0.f}, {7, 9, true, 0.25f}};
+    data->SetMonstersData(written);
+    const MonstersData read = data->MonstersData();
+    ASSERT_EQ(read.monsters.size(), 3u);
+    for (size_t i = 0; i < read.monsters.size(); ++i) {
+        EXPECT_EQ(read.monsters[i].id, written.monsters[i].id);
+        EXPECT_EQ(read.monsters[i].level, written.monsters[i].level);
+        EXPECT_EQ(read.monsters[i].isUnlocked, written.monsters[i].isUnlocked);
+        EXPECT_EQ(read.monsters[i].xp, written.monsters[i].xp);
+    }
+}
+
+// A damaged stored record is reported once, read as far as it goes, rewritten clean, and nothing else in
+// the store changes.
+TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOtherKeys) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        size_t monstersRead;
+    };
+    const Case cases[] = {
+        {"truncated text", R"({"monsters":[{"id":1,"lev)", 0},
+        {"not JSON at all", "garbage", 0},
+        {"an array at the top", "[1,2,3]", 0},
+        {"a field of the wrong kind", R"({"monsters":[{"id":"one","level":2},{"id":2}]})", 2},
+        {"the list of the wrong kind", R"({"monsters":{"id":1}})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        data->NextLevel();
+        store.SetString("PSEUDO1", "Keep me");
+        store.SetString("MONSTERSDATA1", c.stored);
+        LogCapture log("data");
+
+        const MonstersData first = data->MonstersData();
+        EXPECT_EQ(first.monsters.size(), c.monstersRead);
+        const MonstersData second = data->MonstersData();
+        EXPECT_EQ(second.monsters.size(), c.monstersRead);
+        EXPECT_EQ(log.Count("MONSTERSDATA1"), 1u) << "reported once, not on every read";
+
+        const std::string repaired = store.GetString("MONSTERSDATA1");
+        MonstersData reparsed;
+        EXPECT_TRUE(ash::json::FromJson(repaired, reparsed).Ok()) << repaired;
+        EXPECT_EQ(store.GetInt("LEVEL1"), 2);
+        EXPECT_EQ(store.GetString("PSEUDO1"), "Keep me");
+    }
+}
+
+TEST_F(DataStoreTest, DeleteAllOnlyWhenForced) {
+    data->NextLevel();
+    Module::SetInt("COINS", 5);
+    data->DeleteAll(false);
+    EXPECT_EQ(data->GetLevel(), 2);
+    data->DeleteAll(true);
+    EXPECT_EQ(data->GetLevel(), 1);
+    EXPECT_FALSE(store.HasKey("COINS")) << "every scheme's keys go";
+}
+
+TEST_F(DataStoreTest, ArrayBridgeKeepsBareArrays) {
+    using Monster = MonstersData::MonsterData;
+    EXPECT_EQ(JsonUtilityArray::ToJson(std::vector<Monster>{}), "[]");
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>("[]").empty());
+    const std::vector<Monster> two{{1, 2, true, 0.5f}, {3, 4, false, 0.f}};
+    const std::string text = JsonUtilityArray::ToJson(two);
+    EXPECT_EQ(text.front(), '[');
+    EXPECT_EQ(text.back(), ']');
+    const std::vector<Monster> back = JsonUtilityArray::FromJson<Monster>(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].id, 3);
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>("not an array").empty());
+}
+
+}  // namespace
+}  // namespace Kestrune::test

@@ -1,0 +1,282 @@
+#include "tests/game/core/GameTestSupport.h"
+
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Cam.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/Player.h"
+#include "game/core/ResourcesManager.h"
+#include "game/core/VXBehaviour.h"
+#include "game/publisher/VXManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kestrune::test {
+namespace {
+
+/// A component that remembers what the shared services were when it was created.
+class Probe : public VXBehaviour {
+    ASH_COMPONENT(Probe)
+    bool sawInit = false;
+    std::vector<std::string> log;
+    bool destroyHookRan = false;
+
+    void Defer(float delay, bool realTime, std::string what) {
+        InvokeCallback(delay, [this, what] { log.push_back(what); }, realTime);
+    }
+
+protected:
+    void OnCreate() override {
+        VXBehaviour::OnCreate();
+        sawInit = IsInit();
+    }
+    void OnDestroyNotQuitting() override { *destroyHookRanFlag() = true; }
+
+public:
+    static bool* destroyHookRanFlag() {
+        static bool flag = false;
+        return &flag;
+    }
+};
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { *Probe::destroyHookRanFlag() = false; }
+
+    /// Builds a free tree with one node per service under `root`, each active or not.
+    std::unique_ptr<ash::Node> Root(const std::string& name) { return std::make_unique<ash::Node>(name); }
+    template <class T>
+    T* AddService(ash::Node& root, const std::string& name, bool active = true) {
+        auto* node = root.AddChild(std::make_unique<ash::Node>(name));
+        node->SetActive(active);
+        return node->AddComponent<T>();
+    }
+
+    PrefsScope prefs;
+    ash::Application app;
+    ash::Scene& scene = app.GetScene();
+};
+
+// Services placed in different roots, some on inactive objects: the first component created with the whole
+// scene in place finds them all.
+TEST_F(ServicesTest, FirstCreationFindsEveryServiceAcrossRootsAndInactiveObjects) {
+    struct Case {
+        const char* name;
+        bool gameActive, storeActive, camActive;
+        bool splitRoots;
+    };
+    const Case cases[] = {
+        {"all active, one root", true, true, true, false},
+        {"game inactive", false, true, true, false},
+        {"store and camera inactive, several roots", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ash::Application local;
+        ash::Scene& s = local.GetScene();
+        auto first = Root("First");
+        auto second = Root("Second");
+        ash::Node& other = c.splitRoots ? *second : *first;
+        auto* game = AddService<Game>(*first, "Game", c.gameActive);
+        auto* store = AddService<DataManager>(other, "Data", c.storeActive);
+        auto* resources = AddService<ResourcesManager>(other, "Resources");
+        auto* player = AddService<Player>(*first, "Player");
+        auto* cam = AddService<Cam>(other, "Cam", c.camActive);
+        // Inactive holder: nothing is created until every root is in the scene.
+        auto probeHolder = Root("Probe");
+        probeHolder->SetActive(false);
+        auto* probe = probeHolder->AddComponent<Probe>();
+        s.Adopt(std::move(first));
+        if (c.splitRoots) s.Adopt(std::move(second));
+        ash::Node* holder = s.Adopt(std::move(probeHolder));
+        holder->SetActive(true);
+
+        EXPECT_TRUE(probe->sawInit);
+        EXPECT_EQ(VXBehaviour::GAME.Get(), game);
+        EXPECT_EQ(VXBehaviour::DATAMANAGER.Get(), store);
+        EXPECT_EQ(VXBehaviour::RESOURCESMANAGER.Get(), resources);
+        EXPECT_EQ(VXBehaviour::PLAYER.Get(), player);
+        EXPECT_EQ(VXBehaviour::CAM.Get(), cam);
+        local.Quit();
+    }
+}
+
+TEST_F(ServicesTest, TwoCandidatesGoToTheFirstInRootThenDepthOrder) {
+    auto root = Root("Scene");
+    AddService<DataManager>(*root, "Data");
+    AddService<ResourcesManager>(*root, "Resources");
+    AddService<Player>(*root, "Player");
+    AddService<Cam>(*root, "Cam");
+    auto* nested = root->AddChild(std::make_unique<ash::Node>("Nested"));
+    auto* deepGame = AddService<Game>(*nested, "DeepGame");
+    auto* laterGame = AddService<Game>(*root, "LaterGame");
+    scene.Adopt(std::move(root));
+    EXPECT_EQ(VXBehaviour::GAME.Get(), deepGame);
+    EXPECT_NE(VXBehaviour::GAME.Get(), laterGame);
+}
+
+TEST_F(ServicesTest, DestroyedServiceIsLookedUpAgainByTheNextCreation) {
+    auto root = Root("Scene");
+    auto* game = AddService<Game>(*root, "Game");
+    AddService<DataManager>(*root, "Data");
+    AddService<ResourcesManager>(*root, "Resources");
+    AddService<Player>(*root, "Player");
+    AddService<Cam>(*root, "Cam");
+    ash::Node* live = scene.Adopt(std::move(root));
+    ASSERT_TRUE(VXBehaviour::IsInit());
+
+    scene.Destroy(&game->GetNode());
+    app.Frame(1.f / 60.f);
+    EXPECT_TRUE(VXBehaviour::GAME == nullptr);
+    EXPECT_FALSE(VXBehaviour::IsInit());
+
+    auto* replacement = scene.CreateNode("NewGame", live)->AddComponent<Game>();
+    EXPECT_EQ(VXBehaviour::GAME.Get(), replacement);
+    EXPECT_TRUE(VXBehaviour::IsInit());
+}
+
+TEST_F(ServicesTest, RunTimeCreationOnlyRefreshesThePublisherRoot) {
+    auto root = Root("Scene");
+    auto* game = AddService<Game>(*root, "Game");
+    AddService<DataManager>(*root, "Data");
+    AddService<ResourcesManager>(*root, "Resources");
+    AddService<Player>(*root, "Player");
+    AddService<Cam>(*root, "Cam");
+    scene.Adopt(std::move(root));
+    ASSERT_TRUE(VXBehaviour::VXMANAGER == nullptr);
+
+    // A second game appearing later (an instantiated level, say) is not published: discovery is done.
+    auto* publisher = scene.CreateNode("Publisher")->AddComponent<GameUtils::VXManager>();
+    auto* intruder = scene.CreateNode("LateGame")->AddComponent<Game>();
+    auto* probe = scene.CreateNode("Late")->AddComponent<Probe>();
+    EXPECT_TRUE(probe->sawInit);
+    EXPECT_EQ(VXBehaviour::GAME.Get(), game);
+    EXPECT_NE(VXBehaviour::GAME.Get(), intruder);
+    EXPECT_EQ(VXBehaviour::VXMANAGER.Get(), publisher);
+}
+
+TEST_F(ServicesTest, IncompleteSceneLeavesServicesUnsetAndKeepsScanning) {
+    auto* probe = scene.CreateNode("Alone")->AddComponent<Probe>();
+    EXPECT_FALSE(probe->sawInit);
+    auto* game = scene.CreateNode("Game")->AddComponent<Game>();
+    EXPECT_EQ(VXBehaviour::GAME.Get(), game);
+    EXPECT_FALSE(VXBehaviour::IsInit());
+}
+
+TEST_F(ServicesTest, InvokeCallbackWaitsOnTheChosenClock) {
+    struct Case {
+        const char* name;
+        float delay;
+        bool realTime;
+        float timeScale;
+        int framesBeforeCall;  // frames of 0.1 s real time; -1: never within 10 frames
+    };
+    const Case cases[] = {
+        {"zero delay still waits for a later frame", 0.f, false, 1.f, 1},
+        {"game clock", 0.25f, false, 1.f, 3},
+        {"game clock stopped", 0.25f, false, 0.f, -1},
+        {"real time while the game clock is stopped", 0.25f, true, 0.f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ash::Application local;
+        auto* probe = local.GetScene().CreateNode("p")->AddComponent<Probe>();
+        local.GetTime().SetTimeScale(c.timeScale);
+        probe->Defer(c.delay, c.realTime, "called");
+        EXPECT_TRUE(probe->log.empty()) << "never at once";
+        int calledAt = -1;
+        for (int frame = 1; frame <= 10 && calledAt < 0; ++frame) {
+            local.Frame(0.1f);
+            if (!probe->log.empty()) calledAt = frame;
+        }
+        EXPECT_EQ(calledAt, c.framesBeforeCall);
+        EXPECT_LE(probe->log.size(), 1u);
+    }
+}
+
+TEST_F(ServicesTest, InvokeCallbackOnADeactivatedObjectIsDroppedForGood) {
+    ash::Node* node = scene.CreateNode("p");
+    auto* probe = node->AddComponent<Probe>();
+    probe->Defer(0.2f, false, "called");
+    app.Frame(0.1f);
+    node->SetActive(false);
+    app.Frame(0.1f);
+    node->SetActive(true);
+    app.RunFrames(5, 0.1f);
+    EXPECT_TRUE(probe->log.empty());
+}
+
+TEST_F(ServicesTest, DestroyHookRunsDuringPlayButNotWhileQuitting) {
+    auto* played = scene.CreateNode("played")->AddComponent<Probe>();
+    scene.Destroy(played);
+    app.Frame(0.1f);
+    EXPECT_TRUE(*Probe::destroyHookRanFlag());
+
+    *Probe::destroyHookRanFlag() = false;
+    auto* quitting = scene.CreateNode("quitting")->AddComponent<Probe>();
+    app.Quit();
+    EXPECT_FALSE(*Probe::destroyHookRanFlag());
+    (void)quitting;
+}
+
+TEST_F(ServicesTest, ScreenScaleFollowsTheScreenSetting) {
+    const ScreenSize saved = GamePlatform::Screen();
+    GamePlatform::SetScreen({624, 2688 * 2});
+    EXPECT_FLOAT_EQ(VXBehaviour::ScreenScaleW(), 0.5f);
+    EXPECT_FLOAT_EQ(VXBehaviour::ScreenScaleH(), 2.f);
+    GamePlatform::SetScreen(saved);
+}
+
+TEST_F(ServicesTest, KeyboardCallsBackOnlyWithConfirmedText) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessKeyboard::Session&)> finish;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"confirmed", [](auto& k) { k.Confirm("Ghosty"); }, {"Ghosty"}},
+        {"confirmed past the limit", [](auto& k) { k.Confirm("ABCDEFGHIJ"); }, {"ABCDEFGH"}},
+        {"cancelled", [](auto& k) { k.Cancel(); }, {}},
+        {"lost focus", [](auto& k) { k.LoseFocus(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto provider = std::make_unique<HeadlessKeyboard>();
+        HeadlessKeyboard* keyboard = provider.get();
+        GamePlatform::SetKeyboard(std::move(provider));
+        auto* probe = scene.CreateNode("k")->AddComponent<Probe>();
+        probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back(text); }, "Player",
+                            KeyboardKind::Name, false, false, false, false, "name", 8);
+        ASSERT_NE(keyboard->Current(), nullptr);
+        EXPECT_EQ(keyboard->Current()->Request().characterLimit, 8);
+        app.Frame(0.1f);
+        EXPECT_TRUE(probe->log.empty()) << "nothing while the keyboard is open";
+        c.finish(*keyboard->Current());
+        app.RunFrames(3, 0.1f);
+        EXPECT_EQ(probe->log, c.expected);
+        GamePlatform::SetKeyboard(nullptr);
+    }
+}
+
+TEST_F(ServicesTest, AReplacedKeyboardReportsOnlyTheNewOne) {
+    auto provider = std::make_unique<HeadlessKeyboard>();
+    HeadlessKeyboard* keyboard = provider.get();
+    GamePlatform::SetKeyboard(std::move(provider));
+    auto* probe = scene.CreateNode("k")->AddComponent<Probe>();
+    probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("first:" + text); });
+    HeadlessKeyboard::Session* first = keyboard->Current();
+    probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("second:" + text); });
+    first->Confirm("old");
+    keyboard->Current()->Confirm("new");
+    app.RunFrames(3, 0.1f);
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"second:new"}));
+    GamePlatform::SetKeyboard(nullptr);
+}
+
+}  // namespace
+}  // namespace Kestrune::test

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Generates the arena templates: resources/Maps/Map0..Map9 and resources/BossMaps/Map0..Map2.
+
+Every arena is static box geometry the navigation bake reads (walkable tops tagged "Ground", everything
+else an obstacle), a kill zone below its edges, a player spawn point, a bonus spawn point next to it and
+named monster spots on walkable ground. Output is deterministic: run it after changing a layout and commit
+the files. `--check` compares instead of writing and fails when a committed file is out of date.
+
+    python3 tools/levelgen/levelgen.py [--out resources] [--check]
+"""
+import argparse
+import json
+import math
+import pathlib
+import re
+import sys
+
+WALL_HEIGHT = 2.0
+WALL_THICKNESS = 1.0
+FLOOR_THICKNESS = 1.0
+KILL_DEPTH = 8.0
+
+
+def num(value):
+    """A float rounded for stable text: 3 decimals, no negative zero."""
+    value = round(float(value), 3)
+    if value == 0:
+        value = 0.0
+    return int(value) if value == int(value) else value
+
+
+def vec(*values):
+    return [num(v) for v in values]
+
+
+def yaw_pitch_quat(yaw, pitch):
+    """[x, y, z, w] of a turn by `yaw` degrees about +Y applied after `pitch` degrees about +X."""
+    hy, hp = math.radians(yaw) / 2, math.radians(pitch) / 2
+    cy, sy, cp, sp = math.cos(hy), math.sin(hy), math.cos(hp), math.sin(hp)
+    # (cy + sy j)(cp + sp i) = cy cp + cy sp i + sy cp j - sy sp k
+    return [num(cy * sp), num(sy * cp), num(-sy * sp), num(cy * cp)]
+
+
+class Level:
+    def __init__(self, name):
+        self.name = name
+        self.geometry = []
+        self.spots = []
+        self.spawn = None
+        self.bonus = None
+        self.bounds = [math.inf, math.inf, -math.inf, -math.inf]  # min x, min z, max x, max z
+        self.counts = {}
+
+    def _box(self, prefix, tag, center, size, rotation=None):
+        index = self.counts.get(prefix, 0)
+        self.counts[prefix] = index + 1
+        node = {"name": f"{prefix}{index}", "tag": tag, "position": vec(*center)}
+        if rotation and abs(rotation[0]) > 1e-9:
+            node["rotation"] = yaw_pitch_quat(rotation[1], rotation[0])
+        elif rotation and abs(rotation[1]) > 1e-9:
+            node["rotation"] = vec(0, rotation[1], 0)
+        node["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*size)}}]
+        self.geometry.append(node)
+        half = math.hypot(size[0], size[2]) / 2 if rotation else 0
+        hx = size[0] / 2 if not rotation else half
+        hz = size[2] / 2 if not rotation else half
+        self.bounds = [min(self.bounds[0], center[0] - hx), min(self.bounds[1], center[2] - hz),
+                       max(self.bounds[2], center[0] + hx), max(self.bounds[3], center[2] + hz)]
+
+    def floor(self, x, z, width, depth, top=0.0, yaw=0.0):
+        self._box("Floor", "Ground", (x, top - FLOOR_THICKNESS / 2, z), (width, FLOOR_THICKNESS, depth),
+                  (0, yaw, 0) if yaw else None)
+
+    def wall(self, x, z, length, yaw=0.0, base=0.0, height=WALL_HEIGHT):
+        self._box("Wall", "Wall", (x, base + height / 2, z), (length, height, WALL_THICKNESS),
+                  (0, yaw, 0) if yaw else None)
+
+    def pillar(self, x, z, size=1.5, height=3.0, base=0.0):
+        self._box("Pillar", "Obstacle", (x, base + height / 2, z), (size, height, size))
+
+    def ramp(self, start, end, width, thickness=0.5):
+        """A walkable slab whose top runs from `start` to `end` (points on its centre line, y = height)."""
+        dx, dy, dz = (end[i] - start[i] for i in range(3))
+        run = math.hypot(dx, dz)
+        length = math.hypot(run, dy)
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = -math.degrees(math.atan2(dy, run))
+        # The slab's centre sits half its thickness below the middle of its top line, along the top's normal.
+        p = math.radians(pitch)
+        y_ = math.radians(yaw)
+        normal = (math.sin(y_) * math.sin(p), math.cos(p), math.cos(y_) * math.sin(p))
+        mid = [(start[i] + end[i]) / 2 - normal[i] * thickness / 2 for i in range(3)]
+        self._box("Ramp", "Ground", mid, (width, thickness, length), (pitch, yaw, 0))
+
+    def spot(self, x, y, z):
+        self.spots.append((x, y, z))
+
+    def to_json(self):
+        assert self.spawn and self.bonus and self.spots, self.name
+        margin = 12.0
+        min_x, min_z, max_x, max_z = self.bounds
+        kill = {
+            "name": "KillZone", "tag": "KillZone",
+            "position": vec((min_x + max_x) / 2, -KILL_DEPTH, (min_z + max_z) / 2),
+            "components": [
+                {"type": "BoxCollider", "fields": {"isTrigger": True,
+                                                   "size": vec(max_x - min_x + 2 * margin, 4,
+                                                               max_z - min_z + 2 * margin)}},
+                {"type": "KillZone"},
+            ],
+        }
+        return {
+            "name": self.name,
+            "components": [{"type": "Map", "fields": {"spawnPoint": {"ref": "spawn"},
+                                                      "bonusSpawnPoint": {"ref": "bonus"}}}],
+            "children": [
+                {"name": "Geometry", "children": self.geometry},
+                {"name": "SpawnPoint", "id": "spawn", "position": vec(*self.spawn)},
+                {"name": "BonusSpawnPoint", "id": "bonus", "position": vec(*self.bonus)},
+                {"name": "MonsterSpots", "children": [
+                    {"name": f"MonsterSpot{i}", "position": vec(*p)} for i, p in enumerate(self.spots)]},
+                {"name": "KillZones", "children": [kill]},
+            ],
+        }
+
+
+def walls_around(level, x0, z0, x1, z1, gaps=()):
+    """Walls on the four sides of a rectangle; `gaps` lists sides ("n", "s", "e", "w") left open."""
+    w, d = x1 - x0, z1 - z0
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    if "s" not in gaps:
+        level.wall(cx, z0 - WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS)
+    if "n" not in gaps:
+        level.wall(cx, z1 + WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS)
+    if "w" not in gaps:
+        level.wall(x0 - WALL_THICKNESS / 2, cz, d, yaw=90)
+    if "e" not in gaps:
+        level.wall(x1 + WALL_THICKNESS / 2, cz, d, yaw=90)
+
+
+def square(name, size, pillars):
+    level = Level(name)
+    h = size / 2
+    level.floor(0, 0, size, size)
+    walls_around(level, -h, -h, h, h)
+    for x, z in pillars:
+        level.pillar(x, z)
+    level.spawn, level.bonus = (0, 0, -h + 3), (2.5, 0, -h + 4)
+    for x, z in ((-h + 4, h - 4), (h - 4, h - 4), (0, h - 5), (-h + 4, 0), (h - 4, 0), (0, 2)):
+        level.spot(x, 0, z)
+    return level
+
+
+def ring_walls(level, radius, segments):
+    """A regular polygon of walls whose inner faces are `radius` from the centre."""
+    r = radius + WALL_THICKNESS / 2
+    for i in range(segments):
+        angle = i * 2 * math.pi / segments
+        length = 2 * (radius + WALL_THICKNESS) * math.tan(math.pi / segments) + 0.2
+        level.wall(r * math.sin(angle), r * math.cos(angle), length, yaw=math.degrees(angle))
+
+
+def round_arena(name, radius, segments, pillars=0, raised_centre=0.0):
+    level = Level(name)
+    # The disc is a fan of slabs from the centre to each wall: together they cover the whole polygon.
+    for i in range(segments):
+        angle = i * 2 * math.pi / segments
+        chord = 2 * radius * math.tan(math.pi / segments) + 0.1
+        level.floor(radius / 2 * math.sin(angle), radius / 2 * math.cos(angle), chord, radius,
+                    yaw=math.degrees(angle))
+    ring_walls(level, radius, segments)
+    for i in range(pillars):
+        angle = (i + 0.5) * 2 * math.pi / pillars
+        level.pillar(radius * 0.5 * math.sin(angle), radius * 0.5 * math.cos(angle))
+    if raised_centre > 0:
+        level._box("Platform", "Ground", (0, raised_centre / 2, 0), (6, raised_centre, 6))
+        level.ramp((0, 0, -9), (0, raised_centre, -3), 3)
+    level.spawn, level.bonus = (0, 0, -radius + 3), (2.5, 0, -radius + 4)
+    for i in range(6):
+        angle = math.pi / 6 + i * 2 * math.pi / 6
+        level.spot(radius * 0.72 * math.sin(angle), 0, radius * 0.72 * math.cos(angle))
+    return level
+
+
+def l_shape(name):
+    level = Level(name)
+    # Two wings: south-west block 28 x 12 and north-west block 12 x 16 on top of it.
+    level.floor(0, -8, 28, 12)
+    level.floor(-8, 6, 12, 16)
+    level.wall(0, -14.5, 30)                 # south
+    level.wall(-14.5, 0, 30, yaw=90)         # west, both wings
+    level.wall(14.5, -8, 12, yaw=90)         # east of the south wing
+    level.wall(6.5, -1.5, 17)                # north of the south wing, east part
+    level.wall(-1.5, 6, 17, yaw=90)          # east of the north wing
+    level.wall(-8, 14.5, 14)                 # north
+    level.pillar(6, -8)
+    level.pillar(-8, 6)
+    level.spawn, level.bonus = (10, 0, -11), (10, 0, -8)
+    for x, z in ((-10, -11), (0, -5), (-8, 0), (-11, 11), (-5, 11), (4, -12)):
+        level.spot(x, 0, z)
+    return level
+
+
+def islands(name, centres, island_size, bridges, bridge_width=2.5):
+    level = Level(name)
+    for x, z in centres:
+        level.floor(x, z, island_size, island_size)
+    for a, b in bridges:
+        (ax, az), (bx, bz) = centres[a], centres[b]
+        dx, dz = bx - ax, bz - az
+        length = math.hypot(dx, dz)
+        level.floor((ax + bx) / 2, (az + bz) / 2, bridge_width, length, yaw=math.degrees(math.atan2(dx, dz)))
+    for i, (x, z) in enumerate(centres):
+        if i % 2 == 1:
+            level.pillar(x, z)
+    sx, sz = centres[0]
+    level.spawn, level.bonus = (sx, 0, sz - island_size / 4), (sx + 2.5, 0, sz - island_size / 4)
+    q = island_size / 4
+    for x, z in centres[1:]:
+        level.spot(x - q, 0, z + q)
+        level.spot(x + q, 0, z - q)
+    level.spot(sx - q, 0, sz + q)
+    return level
+
+
+def two_floors(name, upper_height, mirrored=False):
+    level = Level(name)
+    s = -1 if mirrored else 1
+    level.floor(0, 0, 32, 32)
+    walls_around(level, -16, -16, 16, 16)
+    # Upper deck on the north half, held up by its own block, reached by two ramps from the south.
+    level._box("Deck", "Ground", (0, upper_height / 2, s * 9), (32, upper_height, 14))
+    for x in (-11, 11):
+        level.ramp((x, 0, s * -8), (x, upper_height, s * 2), 3)
+    # Rails keep the deck's outer edges, which stand above the arena walls, from dropping off the level.
+    level.wall(0, s * 15.5, 32, base=upper_height, height=1.0)
+    for x in (-15.5, 15.5):
+        level.wall(x, s * 9, 14, yaw=90, base=upper_height, height=1.0)
+    level.pillar(-4, s * -6)
+    level.pillar(4, s * -6)
+    level.spawn, level.bonus = (0, 0, s * -13), (2.5, 0, s * -12)
+    for x, z, y in ((-8, -10, 0), (8, -10, 0), (0, -2, 0), (-9, 10, upper_height), (9, 10, upper_height),
+                    (0, 13, upper_height)):
+        level.spot(x, y, s * z)
+    return level
+
+
+def cross(name, arm, width):
+    level = Level(name)
+    h = width / 2
+    level.floor(0, 0, width, 2 * arm + width)
+    level.floor(0, 0, 2 * arm + width, width)
+    reach = arm + h
+    for sign in (-1, 1):
+        level.wall(0, sign * (reach + 0.5), width + 2)
+        level.wall(sign * (reach + 0.5), 0, width, yaw=90)
+        for side in (-1, 1):
+            level.wall(sign * (h + arm / 2), side * (h + 0.5), arm)
+            level.wall(side * (h + 0.5), sign * (h + arm / 2), arm, yaw=90)
+    level.pillar(0, 0, size=2.0)
+    level.spawn, level.bonus = (0, 0, -reach + 2), (1.5, 0, -reach + 3)
+    for x, z in ((0, reach - 2), (-reach + 2, 0), (reach - 2, 0), (-2.5, 2.5), (2.5, -2.5), (0, reach - 6)):
+        level.spot(x, 0, z)
+    return level
+
+
+def donut(name, outer, inner, segments):
+    """A ring of floor round a hole that drops into the kill zone."""
+    level = Level(name)
+    ring = outer - inner
+    r = (outer + inner) / 2
+    for i in range(segments):
+        angle = i * 2 * math.pi / segments
+        chord = 2 * outer * math.tan(math.pi / segments) + 0.3
+        level.floor(r * math.sin(angle), r * math.cos(angle), chord, ring, yaw=math.degrees(angle))
+    ring_walls(level, outer, segments)
+    level.spawn = (0, 0, -r)
+    level.bonus = (2.5, 0, -r)
+    for i in range(1, 7):
+        angle = math.pi + i * 2 * math.pi / 7
+        level.spot(r * math.sin(angle), 0, r * math.cos(angle))
+    return level
+
+
+def maze(name):
+    level = square(name, 34, [])
+    level.spots.clear()
+    for x, z, length, yaw in ((-8, -6, 12, 0), (8, 6, 12, 0), (-4, 6, 8, 90), (4, -6, 8, 90), (0, 0, 6, 0)):
+        level.wall(x, z, length, yaw=yaw)
+    for x, z in ((-12, 12), (12, 12), (-12, -2), (12, -12), (0, 10), (0, -10)):
+        level.spot(x, 0, z)
+    return level
+
+
+def normal_levels():
+    return [
+        square("Map0", 24, [(-5, 3), (5, 3)]),
+        round_arena("Map1", 14, 16),
+        l_shape("Map2"),
+        islands("Map3", [(0, -14), (-14, 4), (14, 4)], 12, [(0, 1), (0, 2), (1, 2)]),
+        two_floors("Map4", 3.0),
+        cross("Map5", 12, 10),
+        donut("Map6", 16, 7, 16),
+        islands("Map7", [(0, -16), (0, 0), (0, 16), (-16, 0)], 10, [(0, 1), (1, 2), (1, 3)], bridge_width=3),
+        maze("Map8"),
+        round_arena("Map9", 16, 8, pillars=4, raised_centre=1.5),
+    ]
+
+
+def boss_levels():
+    return [
+        round_arena("Map0", 20, 24, pillars=6),
+        square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]),
+        islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
+    ]
+
+
+def render(level):
+    text = json.dumps(level.to_json(), indent=1)
+    # Short arrays of numbers and single-member objects ({"ref": ...}) on one line keep the files readable.
+    text = re.sub(r"\[\s+([-0-9.e, \n]+?)\s+\]", lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", text)
+    text = re.sub(r'\{\s+("ref": "[^"]+")\s+\}', r"{\1}", text)
+    return text + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
+    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    stale = []
+    for folder, levels in (("Maps", normal_levels()), ("BossMaps", boss_levels())):
+        (out / folder).mkdir(parents=True, exist_ok=True)
+        for level in levels:
+            path = out / folder / f"{level.name}.json"
+            text = render(level)
+            if args.check:
+                if not path.exists() or path.read_text() != text:
+                    stale.append(str(path))
+            else:
+                path.write_text(text)
+    if stale:
+        print("out of date (run tools/levelgen/levelgen.py):", *stale, sep="\n  ", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
