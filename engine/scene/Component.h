@@ -34,8 +34,9 @@ public:
     bool IsEnabled() const { return _enabled; }
     /// Enabling calls OnEnable (and OnStart before the next frame, the first time); disabling calls OnDisable.
     void SetEnabled(bool enabled);
-    /// Enabled, on a node active in the hierarchy, created and not being destroyed.
-    bool IsActiveAndEnabled() const { return _live; }
+    /// Enabled, on a node active in the hierarchy, created and not being destroyed. (A destroyed component
+    /// stays `_live` until its OnDisable at the end of the frame, so the destroying flag is checked too.)
+    bool IsActiveAndEnabled() const { return _live && !_destroying; }
     bool IsCreated() const { return _created; }
     bool IsStarted() const { return _started; }
     /// True from the Destroy call on; the component still exists until the end of the frame.
