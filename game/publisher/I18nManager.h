@@ -2,12 +2,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/I18nResourcesManager.h"
 
 #include <string>
 
 namespace Kestrune::GameUtils {
 
-class I18nResourcesManager;
 
 /// The interface language: chosen from the device's language on the first run, stored, cycled by the
 /// settings panel; texts are translated through the translation files.
