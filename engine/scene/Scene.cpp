@@ -54,6 +54,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& source, std::unordered_map<ui
         const TypeInfo& type = original->Type();
         if (!type.clone) {
             ASH_LOG_ERROR("scene", "component type '{}' on '{}' cannot be cloned; skipped", type.name, source.Name());
+            clones[original->GetHandle().value] = nullptr;  // references to it become none in the clone
             continue;
         }
         // Added while the clone is outside any scene, so no handler runs yet.
@@ -77,7 +78,7 @@ std::unique_ptr<Node> Scene::Clone(const Node& source) {
     for (Component* c : components) {
         ForEachRef(c->Type(), *c, [&](Handle& h) {
             auto it = clones.find(h.value);
-            if (it != clones.end()) h = it->second->GetHandle();
+            if (it != clones.end()) h = it->second ? it->second->GetHandle() : Handle{};
         });
     }
     return tree;

@@ -93,6 +93,33 @@ TEST(Clone, CopiesTheTreeAndRemapsInternalReferences) {
     EXPECT_THAT(TakeJournal(), ElementsAre("post.create", "post.enable"));
 }
 
+// Holds a resource that cannot be shared, so it cannot be cloned.
+class Unique : public Component {
+    ASH_COMPONENT(Unique)
+    Unique() = default;
+    Unique(const Unique&) = delete;
+};
+
+class Pointer : public Component {
+    ASH_COMPONENT(Pointer)
+    Ref<Unique> target;
+    template <class F>
+    static void Reflect(F& f) {
+        ASH_FIELD(f, target);
+    }
+};
+
+TEST(Clone, ReferencesToComponentsThatCouldNotBeClonedBecomeNone) {
+    Application app;
+    Scene& scene = app.GetScene();
+    Node* source = scene.CreateNode("source");
+    auto* unique = source->AddComponent<Unique>();
+    source->AddComponent<Pointer>()->target = unique;
+    Node* clone = scene.Instantiate(*source);
+    EXPECT_EQ(clone->GetComponent<Unique>(), nullptr);
+    EXPECT_EQ(clone->GetComponent<Pointer>()->target, nullptr) << "never the source's component";
+}
+
 TEST(Clone, FreeTemplateTreesStayInertUntilInstantiated) {
     TakeJournal();
     Application app;
