@@ -1,0 +1,44 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace Kestrune::App {
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDisplay) {
+    AppOptions options;
+    options.mode = hasDisplay ? RunMode::Window : RunMode::Headless;
+    bool window = false;
+    bool headless = false;
+
+    CLI::App cli{"Kestrune: possess monsters, beat the rival ghosts.", "kestrune"};
+    auto* windowFlag = cli.add_flag("--window", window, "Play in a window (the default when a display exists)");
+    cli.add_flag("--headless", headless, "Run the simulation without a window or sound device")->excludes(windowFlag);
+    cli.add_flag("--demo", options.demo, "Headless: play a scripted series of levels and narrate it");
+    cli.add_option("--frames", options.frames, "Frames to run (headless default: 600)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the run's random source");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/kestrune)");
+    cli.add_option("--resources", options.resourcesDir, "Folder of the game's resources");
+    cli.add_option("--scene", options.scene, "Scene template to load");
+    cli.add_option("--screenshot", options.screenshot, "Write the framebuffer to this PNG after --frames frames");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return ParseResult{std::nullopt, 0, cli.help()};
+    } catch (const CLI::ParseError& e) {
+        return ParseResult{std::nullopt, e.get_exit_code() ? e.get_exit_code() : 2,
+                           std::string(e.what()) + "\nRun with --help for the options."};
+    }
+    if (window) options.mode = RunMode::Window;
+    if (headless) options.mode = RunMode::Headless;
+    if (options.demo) options.mode = RunMode::Headless;
+    if (!options.screenshot.empty()) {
+        // A screenshot needs pixels: it renders offscreen when there is no display.
+        options.mode = RunMode::Window;
+        if (options.frames == 0) options.frames = 60;
+    }
+    return ParseResult{options, 0, {}};
+}
+
+}  // namespace Kestrune::App

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kestrune::App {
+
+enum class RunMode { Window, Headless };
+
+/// What the command line asked for.
+struct AppOptions {
+    RunMode mode = RunMode::Window;
+    /// A scripted headless run through several levels, narrated on standard output.
+    bool demo = false;
+    /// Frames to run (0: until quit in a window; a default length headless).
+    int frames = 0;
+    uint64_t seed = 0x5eed;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::string scene = "Scenes/Game";
+    /// Render `frames` frames, write the framebuffer to this PNG and quit.
+    std::string screenshot;
+};
+
+struct ParseResult {
+    std::optional<AppOptions> options;  // none: exit with `exitCode` (help shown, or a usage error)
+    int exitCode = 0;
+    std::string message;                // help text or the error, for the caller to print
+};
+
+/// Parses the command line. `hasDisplay` picks the default mode when neither --window nor --headless is
+/// given. Pure: prints nothing and never exits.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDisplay);
+
+}  // namespace Kestrune::App

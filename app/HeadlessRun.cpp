@@ -1,0 +1,77 @@
+#include "app/HeadlessRun.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/GameSession.h"
+#include "game/core/HeadlessDemo.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+namespace Kestrune::App {
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+const char* stateName(Game::States state) {
+    switch (state) {
+        case Game::States::None: return "None";
+        case Game::States::Home: return "Home";
+        case Game::States::Playing: return "Playing";
+        case Game::States::Lose: return "Lose";
+        case Game::States::Win: return "Win";
+    }
+    return "?";
+}
+
+int runDemo(const AppOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    HeadlessDemoOptions demo;
+    demo.dataDir = dataDir;
+    demo.resourcesRoot = options.resourcesDir;
+    demo.seed = options.seed;
+    demo.log = &out;
+    out << "headless demo (data folder " << dataDir.string() << ")\n";
+    const HeadlessDemoResult result = RunHeadlessDemo(demo);
+    out << (result.ok ? "demo finished\n" : "demo failed\n");
+    return result.ok ? 0 : 1;
+}
+
+int runScene(const AppOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    GameSessionOptions sessionOptions;
+    sessionOptions.dataDir = dataDir;
+    sessionOptions.resourcesRoot = options.resourcesDir;
+    sessionOptions.seed = options.seed;
+    sessionOptions.scene = options.scene;
+    GameSession session(sessionOptions);
+    if (!session.Start()) {
+        out << "the scene '" << options.scene << "' could not be loaded\n";
+        return 1;
+    }
+    const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    session.RunFrames(frames);
+    ash::Application& app = session.App();
+    out << fmt::format("ran {} frames ({:.2f} s of game time), {} root objects, {} live objects\n",
+                       app.GetTime().FrameCount(), app.GetTime().GameTime(), app.GetScene().RootCount(),
+                       ash::Object::LiveCount());
+    if (const Game* game = VXBehaviour::GAME.Get()) {
+        const DataManager* data = VXBehaviour::DATAMANAGER.Get();
+        out << fmt::format("game state {}, level {}, boss level {}\n", stateName(game->state()),
+                           data ? data->GetLevel() : 0, data ? data->BossLevel() : 0);
+    }
+    out << fmt::format("sounds played: {}\n", session.Audio().Recorded().size());
+    session.Quit();
+    return 0;
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    return options.demo ? runDemo(options, dataDir, out) : runScene(options, dataDir, out);
+}
+
+}  // namespace Kestrune::App

@@ -1,0 +1,28 @@
+#include "app/AppOptions.h"
+#include "app/HeadlessRun.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/scene/Application.h"
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace Kestrune::App;
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), hasDisplay);
+    if (!parsed.options) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << '\n';
+        return parsed.exitCode;
+    }
+    const AppOptions& options = *parsed.options;
+
+    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = options.dataDir});
+    if (!dataDir.Ok()) {
+        std::cerr << "no data folder: " << dataDir.error << '\n';
+        return 1;
+    }
+    ash::Application::InstallSignalHandlers();
+    if (options.mode == RunMode::Headless) return RunHeadless(options, dataDir.path, std::cout);
+    std::cerr << "the window mode is not available in this build; running headless\n";
+    return RunHeadless(options, dataDir.path, std::cout);
+}
