@@ -40,6 +40,8 @@ inline constexpr std::string_view kShininess = "shininess";          ///< Blinn 
 /// tinted without touching the others.
 class Material {
 public:
+    static constexpr std::string_view kAssetType = "Material";
+
     explicit Material(ShaderKind shader = ShaderKind::Lit, std::string name = {});
     /// A copy is a different material (new id) with the same properties.
     Material(const Material& other);

@@ -163,7 +163,7 @@ std::span<const WindowEvent> Window::PumpEvents() {
                 break;
             case SDL_TEXTINPUT:
                 out.type = WindowEventType::TextInput;
-                std::strncpy(out.text, e.text.text, sizeof(out.text) - 1);
+                std::memcpy(out.text, e.text.text, std::min(sizeof(out.text) - 1, std::strlen(e.text.text)));
                 break;
             case SDL_MOUSEMOTION:
                 out.type = WindowEventType::MouseMove;

@@ -1,0 +1,14 @@
+#pragma once
+namespace ash {
+
+class ComponentRegistry;
+class Resources;
+
+/// Lets template files name Camera, Light and MeshRenderer, and write CameraClear values by name.
+void RegisterRenderTypes(ComponentRegistry& registry);
+
+/// Loaders for the render asset types: "Mesh" from .obj files, "Material" from .json files (MaterialFile.h).
+/// Call before loading templates whose renderers refer to them.
+void RegisterRenderAssets(Resources& resources);
+
+}  // namespace ash
