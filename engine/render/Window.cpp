@@ -103,6 +103,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
         ASH_LOG_WARN("render", "window: vsync unavailable: {}", SDL_GetError());
 
+    // The platform starts text input on its own on desktops; it should only run while a text field asks.
+    SDL_StopTextInput();
     std::unique_ptr<Window> window(new Window(std::move(platform)));
     ASH_LOG_INFO("render", "window {}x{} (drawable {}x{}), video driver {}", window->_size.x, window->_size.y,
                  window->_drawableSize.x, window->_drawableSize.y, SDL_GetCurrentVideoDriver());

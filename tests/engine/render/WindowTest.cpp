@@ -92,6 +92,10 @@ TEST_F(WindowEvents, PlatformEventsBecomeTheFramesEventList) {
     EXPECT_TRUE(window->QuitRequested());
 
     EXPECT_TRUE(window->PumpEvents().empty()) << "each pump replaces the previous frame's list";
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "text input waits until a text field asks for it";
+    window->SetTextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    window->SetTextInput(false);
 }
 
 }  // namespace
