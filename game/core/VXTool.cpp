@@ -110,11 +110,4 @@ ash::Routine VXTool::MoveValue(const ash::Time& time, std::function<void(float)>
     return StepValue(time, std::move(deliver), start, target, duration);
 }
 
-glm::vec4 RendererHelper::IntensifyColor(glm::vec4 color, float intensity) {
-    const float average = (color.r + color.g + color.b) / 3.f;
-    if (average <= 0.f) return {intensity, intensity, intensity, color.a};
-    const float factor = intensity / average;
-    return {color.r * factor, color.g * factor, color.b * factor, color.a};
-}
-
 }  // namespace Kestrune

@@ -70,10 +70,4 @@ struct Vector3Helper {
     }
 };
 
-struct RendererHelper {
-    /// The colour scaled so that its average channel equals `intensity` (alpha kept). A black colour has no
-    /// hue to scale and becomes grey at that intensity.
-    static glm::vec4 IntensifyColor(glm::vec4 color, float intensity);
-};
-
 }  // namespace Kestrune

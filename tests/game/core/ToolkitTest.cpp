@@ -6,6 +6,9 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/core/RendererHelper.h"
 #include "game/core/UtilsEase.h"
 #include "game/core/VXTool.h"
 #include "game/core/VxExtensions.h"
@@ -242,6 +245,38 @@ TEST(ToolkitNodes, FindsResetsAndLayoutEdges) {
     EXPECT_NEAR(laid.size.x, 170.f, 1e-4f);
     EXPECT_NEAR(laid.min.y, 15.f, 1e-4f);
     EXPECT_NEAR(laid.size.y, 80.f, 1e-4f);
+}
+
+TEST(ToolkitRenderers, FlashesEndOnTheStartingColourAndRestartFromTheEnd) {
+    ash::Application app;
+    ash::Scene& scene = app.GetScene();
+    scene.AddSystem<ash::TweenSystem>();
+    ash::Node* monster = scene.CreateNode("Monster");
+    auto* body = scene.CreateNode("Body", monster)->AddComponent<ash::MeshRenderer>();
+    scene.CreateNode("Hidden", monster)->AddComponent<ash::MeshRenderer>()->GetNode().SetActive(false);
+    EXPECT_EQ(RendererHelper::Get3DRenderers(*monster), std::vector<ash::MeshRenderer*>{body})
+        << "inactive parts are left out";
+
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.f};
+    body->GetMaterial().SetMainColor(grey);
+    RendererHelper::BlinkColor(*body, {1.f, 0.f, 0.f, 1.f}, 0.4f, 2);
+    app.RunFrames(1, 0.05f);
+    app.RunFrames(1, 0.05f);
+    EXPECT_GT(body->GetMaterial().MainColor().r, 0.9f) << "at the top of the first flash";
+    EXPECT_LT(body->GetMaterial().MainColor().g, 0.1f);
+    // A second flash first completes the first one, so the colour it returns to is still the original.
+    RendererHelper::BlinkColor(*body, {0.f, 0.f, 1.f, 1.f}, 0.2f, 1);
+    app.RunFrames(10, 0.05f);
+    EXPECT_EQ(body->GetMaterial().MainColor(), grey);
+
+    RendererHelper::BlinkEmission(*body, {1.f, 1.f, 0.f, 1.f}, 0.2f, 1, 2.f);
+    EXPECT_TRUE(body->GetMaterial().IsKeywordEnabled(ash::material::kEmissionKeyword));
+    app.RunFrames(10, 0.05f);
+    EXPECT_FALSE(body->GetMaterial().IsKeywordEnabled(ash::material::kEmissionKeyword)) << "off when done";
+
+    RendererHelper::SetRendererColor(*body, {1.f, 1.f, 1.f, 0.25f});
+    EXPECT_EQ(body->GetMaterial().Blend(), ash::BlendMode::Transparent);
+    EXPECT_FLOAT_EQ(VxRendererExtensions::GetOpacity(*body), 0.25f);
 }
 
 }  // namespace
