@@ -6,6 +6,18 @@
 
 namespace ash {
 
+class UIFont;
+
+/// What a graphic draws with, besides its rectangle.
+struct UIDrawContext {
+    /// Transparency of the canvas groups above it, 0..1.
+    float alpha = 1.f;
+    /// Canvas units to the batch's space: screen pixels per unit on screen-space canvases, 1 on world-space ones.
+    float toScreen = 1.f;
+    /// The font text is laid out with; nullptr when the interface has none (text then draws nothing).
+    UIFont* font = nullptr;
+};
+
 /// Something drawn by a canvas: a colour, whether it catches the pointer, and its geometry. The canvas calls
 /// Draw with the rectangle from the layout pass and the group transparency above it.
 class Graphic : public Component {
@@ -20,10 +32,10 @@ class Graphic : public Component {
         ASH_FIELD(f, raycastTarget);
     }
 
-    /// Appends this graphic's triangles. `toScreen` maps canvas units to the batch's space.
-    virtual void Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const = 0;
-    /// The texture the geometry samples (a sprite id), 0 for plain colour.
-    virtual uint64_t Texture() const { return 0; }
+    /// Appends this graphic's triangles to the batch the canvas began with Texture().
+    virtual void Draw(UIDrawList& list, const Rect& rect, const UIDrawContext& context) const = 0;
+    /// The texture the geometry samples; plain colour by default.
+    virtual UITexture Texture() const { return {}; }
     /// A colour the button or a tween sets on top of `color` (multiplied).
     glm::vec4 tint{1.f};
 };

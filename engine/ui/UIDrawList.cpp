@@ -2,12 +2,16 @@
 
 namespace ash {
 
-void UIDrawList::Begin(uint64_t texture, bool worldSpace, const glm::mat4& transform) {
+void UIDrawList::Begin(const UITexture& texture, bool worldSpace, const glm::mat4& transform) {
+    if (!batches.empty() && batches.back().vertexCount == 0) batches.pop_back();
     if (!batches.empty()) {
         const Batch& last = batches.back();
-        if (last.texture == texture && last.worldSpace == worldSpace && last.transform == transform) return;
+        if (last.texture == texture.id && last.coverage == texture.coverage && last.worldSpace == worldSpace &&
+            last.transform == transform)
+            return;
     }
-    batches.push_back(Batch{texture, worldSpace, transform, uint32_t(vertices.size()), 0});
+    batches.push_back(Batch{texture.id, texture.coverage, worldSpace, transform, uint32_t(vertices.size()), 0,
+                            texture.sprite});
 }
 
 void UIDrawList::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {

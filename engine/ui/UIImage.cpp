@@ -17,16 +17,21 @@ Rect UIImage::DrawnRect(const Rect& rect) const {
     return r;
 }
 
-void UIImage::Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const {
+UITexture UIImage::Texture() const {
+    if (!sprite) return {};
+    return UITexture{sprite->id, sprite.asset, false};
+}
+
+void UIImage::Draw(UIDrawList& list, const Rect& rect, const UIDrawContext& context) const {
     glm::vec4 c = color * tint;
-    c.a *= alpha;
+    c.a *= context.alpha;
     if (c.a <= 0.f) return;
     const Rect drawn = DrawnRect(rect);
     _scratch.clear();
     BuildFill(drawn, Rect{{0.f, 0.f}, {1.f, 1.f}}, FillSettings{fillMethod, fillOrigin, fillAmount, fillClockwise},
               _scratch);
     for (size_t i = 0; i + 2 < _scratch.size(); i += 3) {
-        auto v = [&](const FillVertex& f) { return UIDrawList::Vertex{f.position * toScreen, f.uv, c}; };
+        auto v = [&](const FillVertex& f) { return UIDrawList::Vertex{f.position * context.toScreen, f.uv, c}; };
         list.Triangle(v(_scratch[i]), v(_scratch[i + 1]), v(_scratch[i + 2]));
     }
 }

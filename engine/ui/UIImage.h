@@ -37,8 +37,8 @@ class UIImage : public Graphic {
     }
     /// The rectangle actually covered inside `rect` (after preserveAspect).
     Rect DrawnRect(const Rect& rect) const;
-    uint64_t Texture() const override { return sprite ? sprite->id : 0; }
-    void Draw(UIDrawList& list, const Rect& rect, float alpha, float toScreen) const override;
+    UITexture Texture() const override;
+    void Draw(UIDrawList& list, const Rect& rect, const UIDrawContext& context) const override;
 
 private:
     mutable std::vector<FillVertex> _scratch;

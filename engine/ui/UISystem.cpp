@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIFont.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -17,6 +18,14 @@ float UISystem::ScaleFactor(const Canvas& canvas) const { return canvas.Scaler()
 glm::vec2 UISystem::ToCanvas(const Canvas& canvas, glm::vec2 screen) const { return screen / ScaleFactor(canvas); }
 
 void UISystem::Layout(Scene& scene) {
+    const uint64_t generation = _font ? _font->Generation() : 0;
+    LayoutPass(scene);
+    // The font's atlas was started afresh while texts were added: texts drawn before that point sample
+    // glyphs that are gone, so the whole list is built once more against the new atlas.
+    if (_font && _font->Generation() != generation) LayoutPass(scene);
+}
+
+void UISystem::LayoutPass(Scene& scene) {
     _drawList.Clear();
     _items.clear();
     _canvases.clear();
@@ -68,7 +77,7 @@ void UISystem::Visit(Node& node, const Rect& parentRect, Walk walk) {
         auto* graphic = dynamic_cast<Graphic*>(node.ComponentAt(i));
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         _drawList.Begin(graphic->Texture(), walk.worldSpace, walk.transform);
-        graphic->Draw(_drawList, rect, walk.alpha, walk.toScreen);
+        graphic->Draw(_drawList, rect, UIDrawContext{walk.alpha, walk.toScreen, _font});
         if (!walk.worldSpace) _items.push_back(Item{graphic, walk.canvas, rect, walk.alpha, walk.interactable, walk.blocks});
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), rect, walk);

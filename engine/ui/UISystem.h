@@ -16,6 +16,7 @@ class Canvas;
 class Component;
 class Graphic;
 class Node;
+class UIFont;
 
 /// Lays out every canvas of the scene, builds the frame's draw list and routes pointer events to the
 /// top-most interactable element under the pointer. What the interface does not take falls through to
@@ -29,6 +30,10 @@ public:
     glm::vec2 ScreenSize() const { return _screen; }
     /// The camera that world-space canvases turn to face.
     void SetCameraRotation(glm::quat rotation) { _cameraRotation = rotation; }
+    /// The font texts are laid out with (not owned; it must outlive the system or be reset to nullptr).
+    /// Without one, texts draw nothing.
+    void SetFont(UIFont* font) { _font = font; }
+    UIFont* Font() const { return _font; }
 
     /// Delivers one pointer event. True when the interface took it.
     bool HandlePointer(Scene& scene, const PointerEvent& event);
@@ -64,6 +69,7 @@ private:
         glm::mat4 transform;
     };
 
+    void LayoutPass(Scene& scene);
     void Visit(Node& node, const Rect& parentRect, Walk walk);
     const Item* HitTest(glm::vec2 screen) const;
     Component* HandlerFor(const Item& item) const;
@@ -71,6 +77,7 @@ private:
 
     glm::vec2 _screen{540.f, 1164.f};
     glm::quat _cameraRotation{1.f, 0.f, 0.f, 0.f};
+    UIFont* _font = nullptr;
     UIDrawList _drawList;
     std::vector<Item> _items;       // draw order; the last is on top
     std::vector<Canvas*> _canvases;
