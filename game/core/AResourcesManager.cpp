@@ -24,7 +24,7 @@ ash::Resources* AResourcesManager::GetResources() const {
 void AResourcesManager::DebugLog(const std::string& message) {
     const GameUtils::VXManager* root = VXMANAGER.Get();
     if (!root || !HasFlag(root->vxConfig.activeLogs, GameUtils::VXLogCategories::GUResourceLoad)) return;
-    ASH_LOG_INFO("[GameUtils - Ressource Loader]", "[GameUtils - Ressource Loader] {}", message);
+    ASH_LOG_INFO("GameUtils", "[GameUtils - Ressource Loader] {}", message);
 }
 
 void AResourcesManager::LogLoaded(const std::string& path, size_t count, std::string_view typeName) {

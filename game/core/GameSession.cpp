@@ -10,6 +10,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/SceneLoader.h"
@@ -43,6 +44,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
 
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);
+    scene.AddSystem<ash::TweenSystem>();
     auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
     audio.Engine().SetRecording(_options.recordAudio);
 }

@@ -4,12 +4,15 @@
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 
+#include <filesystem>
+
 namespace Kestrune::GameUtils {
 
 void I18nResourcesManager::OnCreate() {
     AResourcesManager::OnCreate();
     ash::Resources* resources = GetResources();
-    if (!resources) return;
+    // A game without translations is a normal set-up, not a fault to warn about.
+    if (!resources || !std::filesystem::is_directory(resources->Root() / FOLDER)) return;
     for (const ash::Named<void>& file : resources->LoadAll("Text", FOLDER)) {
         const auto* text = static_cast<const std::string*>(file.asset.get());
         if (!text) continue;
