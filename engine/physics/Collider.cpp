@@ -63,7 +63,11 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (_proxy) detail::WorldImpl::Of(*_proxy).Unregister(*this, true, IsDestroying());
+    if (!_proxy) return;
+    // Disabled while still enabled, active and not destroyed: the whole scene is being torn down (quit or
+    // replaced), components around it are going too, and no exit handler is wanted.
+    const bool teardown = IsEnabled() && GetNode().ActiveInHierarchy() && !IsDestroying();
+    detail::WorldImpl::Of(*_proxy).Unregister(*this, !teardown, IsDestroying());
 }
 
 Aabb Collider::Bounds() const {

@@ -1,6 +1,8 @@
 // Bodies under gravity, forces, constraints and settings.
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/core/Log.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -206,6 +208,7 @@ TEST_F(BodyTest, MovingTheNodeByCodeTeleportsTheBodyAndKeepsItsVelocity) {
 }
 
 TEST_F(BodyTest, BadInputIsRefusedAndTheSimulationStaysFinite) {
+    log::SetEnabled("physics", false);
     RigidBody* body = Floating(2.f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -223,6 +226,7 @@ TEST_F(BodyTest, BadInputIsRefusedAndTheSimulationStaysFinite) {
     const glm::vec3 p = body->GetNode().Position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_EQ(body->Velocity(), glm::vec3(0.f));
+    log::SetEnabled("physics", true);
 }
 
 TEST_F(BodyTest, SettingsAndVelocitySurviveDisableAndEnable) {

@@ -79,6 +79,7 @@ TEST_F(ContactTest, DisablingOrDestroyingInsideAHandlerEndsTheContactExactlyOnce
         SCOPED_TRACE(c.name);
         Node* zone = Trigger("zone", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f});
         Node* ball = FloatingBall("ball", {0.f, 0.f, 0.f});
+        const Ref<Node> zoneRef(zone), ballRef(ball);  // one of them is gone by the end
         ContactLog* zoneLog = Log(zone, "zone");
         ContactLog* ballLog = Log(ball, "ball");
         ContactLog* actor = std::string(c.actor) == "zone" ? zoneLog : ballLog;
@@ -93,8 +94,8 @@ TEST_F(ContactTest, DisablingOrDestroyingInsideAHandlerEndsTheContactExactlyOnce
         EXPECT_EQ(TakeJournal(), c.expected);
         Steps(5);
         EXPECT_THAT(TakeJournal(), IsEmpty());
-        scene.Destroy(zone);
-        scene.Destroy(ball);
+        scene.Destroy(zoneRef.Get());
+        scene.Destroy(ballRef.Get());
         Steps(1);
         TakeJournal();
     }
@@ -125,13 +126,22 @@ TEST_F(ContactTest, ADestroyedObjectLeavesBeforeItsDestructionHandlerWhetherOrNo
     }
 }
 
-TEST_F(ContactTest, QuittingEndsContactsWithoutExitHandlers) {
+TEST_F(ContactTest, TearingTheSceneDownEndsContactsWithoutExitHandlers) {
     Log(Trigger("zone", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f}), "zone")->logDestroy = true;
     Log(FloatingBall("ball", {0.f, 0.f, 0.f}), "ball")->logDestroy = true;
     Steps(1);
     TakeJournal();
     app.Quit();
     EXPECT_THAT(TakeJournal(), ElementsAre("ball.destroy", "zone.destroy"));
+}
+
+TEST_F(ContactTest, ReplacingTheSceneEndsContactsWithoutExitHandlers) {
+    Log(FloatingBall("ball", {0.f, 0.f, 0.f}), "ball")->logDestroy = true;
+    Log(Trigger("zone", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f}), "zone")->logDestroy = true;
+    Steps(1);
+    TakeJournal();
+    app.ResetScene();  // the fixture's scene and world are gone from here on
+    EXPECT_THAT(TakeJournal(), ElementsAre("zone.destroy", "ball.destroy"));
 }
 
 TEST_F(ContactTest, DisablingBetweenStepsDeliversTheExitAtOnceAndReenablingEntersAgain) {
