@@ -15,7 +15,7 @@ float SmoothNoise(uint32_t seed, float t);
 /// How a noise channel moves the camera at gain 1: amplitudes of position (metres, camera space) and rotation
 /// (degrees about the camera's x, y, z), and their frequencies in cycles per second.
 struct NoiseProfile {
-    ASH_RECORD(NoiseProfile)
+    ASH_REFLECT_RECORD(NoiseProfile)
     glm::vec3 positionAmplitude{0.05f, 0.05f, 0.f};
     glm::vec3 positionFrequency{6.f, 7.f, 5.f};
     glm::vec3 rotationAmplitude{1.f, 1.f, 0.5f};

@@ -14,7 +14,7 @@ class Node;
 /// camera's current forward. Damping is per axis of the camera's own space (x right, y up, z forward), in
 /// seconds to close 99 % of a gap; 0 sticks to the target.
 struct FramingBody {
-    ASH_RECORD(FramingBody)
+    ASH_REFLECT_RECORD(FramingBody)
     float cameraDistance = 10.f;
     glm::vec3 followOffset{0.f};
     glm::vec3 damping{1.f, 1.f, 1.f};
@@ -34,7 +34,7 @@ struct FramingBody {
 /// between the dead and soft zones it turns, damped, until the target is back at the dead zone's edge; the
 /// target never leaves the soft zone. Sizes above 1 reach past the screen's edges (2 covers any offset).
 struct AimComposer {
-    ASH_RECORD(AimComposer)
+    ASH_REFLECT_RECORD(AimComposer)
     glm::vec2 screenPosition{0.5f, 0.5f};
     glm::vec2 deadZone{0.1f, 0.1f};
     glm::vec2 softZone{0.8f, 0.8f};

@@ -96,8 +96,8 @@ private:                                   \
 public:
 
 /// Declares a plain record type for reflection (fields listed by a static Reflect).
-#define ASH_RECORD(T)                                     \
-    static constexpr std::string_view kTypeName = #T;     \
+#define ASH_REFLECT_RECORD(T)                         \
+    static constexpr std::string_view kTypeName = #T; \
     using Self = T;
 
 /// Adds a member under its own name inside Reflect: ASH_FIELD(f, speed).

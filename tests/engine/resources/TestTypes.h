@@ -17,7 +17,7 @@ namespace ash::test {
 enum class Mood { Calm = 0, Angry = 2, Sleepy = 5 };
 
 struct Loot {
-    ASH_RECORD(Loot)
+    ASH_REFLECT_RECORD(Loot)
     std::string item;
     int count = 1;
     Ref<Node> spot;
@@ -31,7 +31,7 @@ struct Loot {
 };
 
 struct Stats {
-    ASH_RECORD(Stats)
+    ASH_REFLECT_RECORD(Stats)
     int level = 1;
     float armour = 0.f;
 
@@ -44,7 +44,7 @@ struct Stats {
 
 /// A data asset.
 struct MonsterData {
-    ASH_RECORD(MonsterData)
+    ASH_REFLECT_RECORD(MonsterData)
     static constexpr std::string_view kAssetType = "MonsterData";
     std::string title = "unnamed";
     int hp = 10;
@@ -70,7 +70,7 @@ struct MonsterData {
 
 /// A data asset whose record holds a scene reference, which a data file cannot fill.
 struct LootTable {
-    ASH_RECORD(LootTable)
+    ASH_REFLECT_RECORD(LootTable)
     static constexpr std::string_view kAssetType = "LootTable";
     std::vector<Loot> entries;
 

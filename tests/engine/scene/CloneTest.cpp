@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 struct Waypoint {
-    ASH_RECORD(Waypoint)
+    ASH_REFLECT_RECORD(Waypoint)
     glm::vec3 at{0.f};
     Ref<Node> marker;
     template <class F>
