@@ -17,7 +17,8 @@ class WorldImpl;
 /// Base of the collision shapes. A collider with no enabled RigidBody on its node or above is static (level
 /// geometry); otherwise it belongs to the nearest enabled RigidBody among its node and the node's ancestors,
 /// and all the colliders of a body move and collide as one compound shape. A trigger collider pushes
-/// nothing: it reports overlaps (OnTriggerEnter/Stay/Exit) with every collider that is not static like it.
+/// nothing: it reports overlaps (OnTriggerEnter/Stay/Exit) with any collider, as long as one of the two
+/// belongs to a body. Contacts of solid colliders (OnCollisionEnter/Exit) need a dynamic body on one side.
 /// Shape parameters are in the node's space and scale with it; the node's layer (Node::Layer) filters
 /// collisions and queries. The component's enabled state is the collider's.
 class Collider : public Component {

@@ -20,9 +20,10 @@ class WorldImpl;
 
 /// The rigid-body simulation of one scene: its bodies and colliders, gravity, which layers collide, and the
 /// scene queries. It advances by the application's fixed step (0.02 s by default) after the fixed-step
-/// handlers, then delivers trigger and collision handlers. Node moves made by code, layer changes and
-/// collision-matrix changes take effect at the next step (or at SyncTransforms); shapes added, removed or
-/// resized are seen by the very next query.
+/// handlers, then delivers trigger and collision handlers. Node moves made by code and layer changes take
+/// effect at the next step (or at SyncTransforms); shapes added, removed or resized and collision-matrix
+/// changes are seen by the very next query. Handlers go to every component of both nodes (and of the body's
+/// node for a child collider), pairs in the order their colliders were created.
 ///
 /// Game code reaches it through its scene: PhysicsWorld::Of(scene), or Install(scene) once at set-up.
 class PhysicsWorld final : public System {

@@ -73,6 +73,8 @@ class RigidBody final : public Component {
     /// dynamic body keeps its own velocity. The last call before a step wins.
     void MovePosition(glm::vec3 position);
     /// Turns the body to a world rotation during the next step (a kinematic body turning pushes dynamic ones).
+    /// The turn is not swept: a dynamic body turned into a wall is pushed out by its contacts, a kinematic one
+    /// goes through static geometry.
     void MoveRotation(glm::quat rotation);
 
     /// Pushes through the centre of mass. Force and Acceleration act over the next step; Impulse and

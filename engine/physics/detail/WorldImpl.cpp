@@ -193,7 +193,6 @@ void WorldImpl::Register(RigidBody& body) {
     auto proxy = std::make_unique<BodyProxy>();
     proxy->world = this;
     proxy->body = &body;
-    proxy->ref = Ref<RigidBody>(&body);
     proxy->id = body.Sequence();
     proxy->slot = _bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.f : body._mass, nullptr, &_empty,
@@ -305,7 +304,10 @@ void WorldImpl::Detach(ColliderProxy& c) {
     b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), &c), b.colliders.end());
     if (c.child >= 0) {
         b.solids[size_t(c.child)] = nullptr;
-        if (c.shape) b.retired.push_back(std::move(c.shape));
+        if (c.shape) {
+            c.shape->setUserPointer(nullptr);  // the proxy may go before the compound is rebuilt
+            b.retired.push_back(std::move(c.shape));
+        }
         c.child = -1;
     }
     b.dirty = true;
@@ -764,7 +766,6 @@ void WorldImpl::RetireDestroyedNow() {
 void WorldImpl::Step(float dt) {
     ASH_ASSERT(!_stepping && !_delivering);
     RetireDestroyed();
-    _dt = dt;
     SyncFromScene();
     Prepare();
     _stepping = true;

@@ -32,7 +32,7 @@ struct BodyProxy;
 struct MeshBvh;
 
 /// What the user pointer of one of our btCollisionObjects is (stored in its user index).
-enum ObjectTag : int { kTagNone = 0, kTagBody = 1, kTagCollider = 2 };
+enum ObjectTag : int { kTagBody = 1, kTagCollider = 2 };
 
 struct ColliderProxy {
     WorldImpl* world = nullptr;
@@ -75,7 +75,6 @@ struct BodySettings {
 struct BodyProxy {
     WorldImpl* world = nullptr;
     RigidBody* body = nullptr;  // valid while registered
-    Ref<RigidBody> ref;
     uint64_t id = 0;
     size_t slot = 0;
 
@@ -287,7 +286,6 @@ private:
     std::array<uint32_t, 32> _matrix;
     glm::vec3 _gravity{0.f, -9.81f, 0.f};
     int _limitedBodies = 0;
-    float _dt = 0.02f;
     bool _stepping = false;
     bool _delivering = false;
     bool _retiring = false;
