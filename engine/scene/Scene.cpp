@@ -224,13 +224,26 @@ void Scene::Refresh(Component& c) {
 }
 
 void Scene::RefreshSubtree(Node& node) {
-    // Handlers may add components or children: index loops, sizes re-read each time.
-    for (size_t i = 0; i < node._components.size(); ++i) {
-        Component& c = *node._components[i];
-        Refresh(c);
-        if (!node.ActiveInHierarchy()) _routines->Stop(c.GetHandle());
+    // A subtree that comes alive together is handled in execution order, ties in tree order (depth first,
+    // parent before children), so lower orders are created and enabled first. Collected up front: handlers
+    // may add or destroy objects, and those take their own path.
+    std::vector<Ref<Component>> batch;
+    std::vector<Node*> stack{&node};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (auto& c : n->_components) batch.emplace_back(c.get());
+        for (auto it = n->_children.rbegin(); it != n->_children.rend(); ++it) stack.push_back(it->get());
     }
-    for (size_t i = 0; i < node._children.size(); ++i) RefreshSubtree(*node._children[i]);
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        return a->Type().executionOrder < b->Type().executionOrder;
+    });
+    for (auto& ref : batch) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        Refresh(*c);
+        if (!c->GetNode().ActiveInHierarchy()) _routines->Stop(c->GetHandle());
+    }
 }
 
 void Scene::AddToTicks(Component& c) {

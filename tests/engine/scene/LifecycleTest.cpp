@@ -52,6 +52,18 @@ TEST_F(LifecycleTest, ExecutionOrderSortsTypesThenCreationOrder) {
                                      "early.after", "mid1.after", "mid2.after", "late.after"));
 }
 
+TEST_F(LifecycleTest, ExecutionOrderAlsoOrdersCreationOfObjectsThatComeAliveTogether) {
+    auto tree = std::make_unique<Node>("root");
+    tree->AddComponent<LateTicker>()->label = "late";
+    auto child = std::make_unique<Node>("child");
+    child->AddComponent<EarlyTicker>()->label = "early";
+    child->AddComponent<Ticker>()->label = "mid";
+    tree->AddChild(std::move(child));
+    scene.Adopt(std::move(tree));
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("early.create", "early.enable", "mid.create", "mid.enable", "late.create", "late.enable"));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheGameClock) {
     Node* node = scene.CreateNode("n");
     Add<FixedTicker>(node, "a");
