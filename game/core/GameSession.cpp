@@ -1,12 +1,10 @@
 #include "game/core/GameSession.h"
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
@@ -34,11 +32,11 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     _resources = std::make_unique<ash::Resources>(*_app, resourceSettings);
 
     ash::ComponentRegistry& registry = _resources->Components();
-    registry.Register<ash::BoxCollider>();
-    registry.Register<ash::SphereCollider>();
-    registry.Register<ash::CapsuleCollider>();
-    registry.Register<ash::RigidBody>();
-    registry.Register<ash::AudioSource>();
+    ash::RegisterPhysicsTypes(registry);
+    ash::RegisterAudioTypes(registry);
+    ash::RegisterAudioAssets(*_resources);
+    ash::RegisterRenderTypes(registry);
+    ash::RegisterRenderAssets(*_resources);
     RegisterCoreComponents(registry);
     GameUtils::RegisterPublisherComponents(registry);
 
