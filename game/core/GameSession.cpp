@@ -1,18 +1,14 @@
 #include "game/core/GameSession.h"
 
-#include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/scene/Scene.h"
-#include "game/core/CoreComponents.h"
+#include "game/core/GameTypes.h"
 #include "game/core/SceneLoader.h"
-#include "game/publisher/PublisherComponents.h"
 #include "game/publisher/VXBootstrapper.h"
 
 namespace Kestrune {
@@ -31,14 +27,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     if (!_options.resourcesRoot.empty()) resourceSettings.root = _options.resourcesRoot;
     _resources = std::make_unique<ash::Resources>(*_app, resourceSettings);
 
-    ash::ComponentRegistry& registry = _resources->Components();
-    ash::RegisterPhysicsTypes(registry);
-    ash::RegisterAudioTypes(registry);
-    ash::RegisterAudioAssets(*_resources);
-    ash::RegisterRenderTypes(registry);
-    ash::RegisterRenderAssets(*_resources);
-    RegisterCoreComponents(registry);
-    GameUtils::RegisterPublisherComponents(registry);
+    RegisterGameTypes(*_resources);
 
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);

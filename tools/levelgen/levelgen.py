@@ -19,6 +19,7 @@ WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
 KILL_DEPTH = 8.0
+MATERIALS = {"Ground": "Materials/Ground", "Wall": "Materials/Wall", "Obstacle": "Materials/Obstacle"}
 
 
 def num(value):
@@ -60,6 +61,9 @@ class Level:
         elif rotation and abs(rotation[1]) > 1e-9:
             node["rotation"] = vec(0, rotation[1], 0)
         node["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*size)}}]
+        # The look is a child scaled to the box, so the collider keeps the node's unit scale.
+        node["children"] = [{"name": "Visual", "scale": vec(*size), "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Cube", "material": MATERIALS[tag]}}]}]
         self.geometry.append(node)
         half = math.hypot(size[0], size[2]) / 2 if rotation else 0
         hx = size[0] / 2 if not rotation else half

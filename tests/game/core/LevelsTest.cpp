@@ -5,7 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
-#include "game/core/CoreComponents.h"
+#include "game/core/GameTypes.h"
 #include "game/core/KillZone.h"
 #include "game/core/LevelGeometry.h"
 #include "game/core/Map.h"
@@ -28,10 +28,7 @@ std::vector<std::string> AllLevels() {
 
 class LevelsTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        RegisterCoreComponents(resources.Components());
-        resources.Components().Register<ash::BoxCollider>();
-    }
+    void SetUp() override { RegisterGameTypes(resources); }
 
     PrefsScope prefs;
     ash::Application app;

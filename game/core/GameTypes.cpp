@@ -1,0 +1,23 @@
+#include "game/core/GameTypes.h"
+
+#include "engine/audio/AudioAssets.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/resources/Resources.h"
+#include "game/core/CoreComponents.h"
+#include "game/publisher/PublisherComponents.h"
+
+namespace Kestrune {
+
+void RegisterGameTypes(ash::Resources& resources) {
+    ash::ComponentRegistry& registry = resources.Components();
+    ash::RegisterPhysicsTypes(registry);
+    ash::RegisterAudioTypes(registry);
+    ash::RegisterAudioAssets(resources);
+    ash::RegisterRenderTypes(registry);
+    ash::RegisterRenderAssets(resources);
+    RegisterCoreComponents(registry);
+    GameUtils::RegisterPublisherComponents(registry);
+}
+
+}  // namespace Kestrune
