@@ -45,20 +45,22 @@ void radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float am
     }
     const float sign = fill.clockwise ? -1.f : 1.f;
     const float sweep = amount * kTau;
-    // The fan's rim: the start point, every corner inside the sweep, the end point.
-    std::vector<float> angles{0.f};
+    // The fan's rim: the start point, every corner inside the sweep, the end point. A fixed array: fills
+    // are rebuilt every frame and must not allocate.
+    float angles[6] = {0.f};
+    size_t count = 1;
     const glm::vec2 half = rect.size * 0.5f;
     const float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
                                    std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
     for (float corner : cornerAngles) {
         float offset = std::fmod(sign * (corner - start), kTau);
         if (offset < 0.f) offset += kTau;
-        if (offset > 0.f && offset < sweep) angles.push_back(offset);
+        if (offset > 0.f && offset < sweep) angles[count++] = offset;
     }
-    std::sort(angles.begin(), angles.end());
-    angles.push_back(sweep);
+    std::sort(angles, angles + count);
+    angles[count++] = sweep;
     const glm::vec2 centre = rect.Center();
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
         const glm::vec2 p0 = boundaryPoint(rect, start + sign * angles[i]);
         const glm::vec2 p1 = boundaryPoint(rect, start + sign * angles[i + 1]);
         out.push_back(at(rect, uv, centre));

@@ -35,8 +35,14 @@ void UISystem::LayoutPass(Scene& scene) {
         const Node* parent = c->GetNode().Parent();
         return !c->IsActiveAndEnabled() || (parent && parent->GetComponentInParent<Canvas>());
     });
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable, so equal sort orders keep scene order; an insertion sort because std::stable_sort takes a
+    // temporary buffer from the heap every frame, and canvases are few.
+    for (size_t i = 1; i < _canvases.size(); ++i) {
+        Canvas* c = _canvases[i];
+        size_t j = i;
+        for (; j > 0 && _canvases[j - 1]->sortOrder > c->sortOrder; --j) _canvases[j] = _canvases[j - 1];
+        _canvases[j] = c;
+    }
     for (Canvas* canvas : _canvases) {
         Walk walk{canvas, 1.f, true, true, 1.f, canvas->mode == CanvasMode::WorldSpace, glm::mat4(1.f)};
         Rect root;

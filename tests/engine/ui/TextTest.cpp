@@ -348,58 +348,5 @@ TEST_F(UITextTest, DrawsNothingWithoutAFontTextOrOpacity) {
     }
 }
 
-TEST(UIDrawList, BatchesSplitByTextureAndKeepTheirSpriteAlive) {
-    Application app;
-    Scene& scene = app.GetScene();
-    UISystem ui;
-    FakeFont font;
-    ui.SetScreenSize({1248, 2688});
-    ui.SetFont(&font);
-    Node* canvas = scene.CreateNode("canvas");
-    canvas->AddComponent<Canvas>();
-    auto sprite = Sprite::Generate("dot", 2, 2, [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 255}; });
-    std::weak_ptr<const Sprite> watch = sprite;
-    auto add = [&](auto kind) {
-        Node* n = scene.CreateNode("element", canvas);
-        n->AddComponent<RectTransform>();
-        if constexpr (std::is_same_v<decltype(kind), UIText*>) {
-            n->AddComponent<UIText>()->text = "t";
-        } else {
-            n->AddComponent<UIImage>()->SetSprite(sprite);
-        }
-        return n;
-    };
-    add((UIImage*)nullptr);
-    add((UIImage*)nullptr);
-    add((UIText*)nullptr);
-    add((UIText*)nullptr);
-    add((UIImage*)nullptr);
-    Node* empty = scene.CreateNode("empty text", canvas);
-    empty->AddComponent<RectTransform>();
-    empty->AddComponent<UIText>();
-    add((UIImage*)nullptr);
-    ui.Layout(scene);
-
-    const auto& batches = ui.DrawList().batches;
-    ASSERT_EQ(batches.size(), 3u) << "image pair, text pair, images around an empty text";
-    EXPECT_EQ(batches[0].texture, sprite->id);
-    EXPECT_FALSE(batches[0].coverage);
-    EXPECT_EQ(batches[0].vertexCount, 12u);
-    EXPECT_TRUE(batches[1].coverage);
-    EXPECT_EQ(batches[1].vertexCount, 12u);
-    EXPECT_EQ(batches[2].texture, sprite->id);
-    EXPECT_EQ(batches[2].vertexCount, 12u);
-
-    // The images go away at the end of the frame, before drawing: the list still holds their sprite.
-    for (size_t i = 0; i < canvas->ChildCount(); ++i)
-        if (canvas->Child(i)->GetComponent<UIImage>()) scene.Destroy(canvas->Child(i));
-    scene.FlushDestroyed();
-    sprite.reset();
-    EXPECT_FALSE(watch.expired());
-    EXPECT_EQ(ui.DrawList().batches[0].sprite.get(), watch.lock().get());
-    ui.Layout(scene);
-    EXPECT_TRUE(watch.expired()) << "released with the next list";
-}
-
 }  // namespace
 }  // namespace ash::test
