@@ -1,9 +1,8 @@
-#include "engine/input/detail/WindowEventNames.h"  // first: see the header
-
 #include "engine/input/WindowInput.h"
 
 #include "engine/input/Input.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowEvent.h"
 
 #include <SDL.h>
 

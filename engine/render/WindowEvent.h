@@ -29,7 +29,7 @@ enum class WindowEventType : uint8_t {
 enum KeyModifier : uint16_t { kModShift = 1, kModCtrl = 2, kModAlt = 4, kModSuper = 8 };
 
 /// Mouse buttons.
-enum MouseButton : uint8_t { kMouseLeft = 1, kMouseMiddle = 2, kMouseRight = 3 };
+enum WindowMouseButton : uint8_t { kMouseLeft = 1, kMouseMiddle = 2, kMouseRight = 3 };
 
 /// One input or window event of a frame, as a flat record: only the fields its type names are meaningful.
 /// Coordinates are window pixels, origin at the top-left, y down. Keys carry the platform key code (printable

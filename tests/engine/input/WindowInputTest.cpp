@@ -1,4 +1,4 @@
-#include "engine/input/detail/WindowEventNames.h"  // first: lets window events and Input meet in one file
+#include "engine/render/WindowEvent.h"
 
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
