@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/scene/Application.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     }
     ash::Application::InstallSignalHandlers();
     if (options.mode == RunMode::Headless) return RunHeadless(options, dataDir.path, std::cout);
-    std::cerr << "the window mode is not available in this build; running headless\n";
+    const int code = RunWindow(options, dataDir.path);
+    if (code != kNoWindow || !options.screenshot.empty()) return code;
+    std::cerr << "no window could be opened; running headless instead\n";
     return RunHeadless(options, dataDir.path, std::cout);
 }

@@ -33,6 +33,10 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
 
+    /// Whether frames end with the systems' render phase (a window or an offscreen target is attached).
+    void SetRendering(bool render) { _settings.render = render; }
+    bool IsRendering() const { return _settings.render; }
+
     /// Replaces the scene by a new, empty one (the old one takes the quit-free destruction path).
     Scene& ResetScene();
 

@@ -1,0 +1,109 @@
+#include "app/WindowRun.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameSession.h"
+
+#include <chrono>
+
+namespace Kestrune::App {
+namespace {
+
+// Seconds between two calls, for the real clock of a windowed run.
+class FrameClock {
+public:
+    float Tick() {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - _last).count();
+        _last = now;
+        return dt;
+    }
+
+private:
+    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+};
+
+void bindActions(ash::Input& input) {
+    input.Bind("Ability1", ash::Binding::Of(ash::Key::J));
+    input.Bind("Ability1", ash::Binding::Of(ash::MouseButton::Right));
+    input.Bind("Ability1", ash::Binding::Of(ash::GamepadButton::A));
+    input.Bind("Ability2", ash::Binding::Of(ash::Key::K));
+    input.Bind("Ability2", ash::Binding::Of(ash::MouseButton::Middle));
+    input.Bind("Ability2", ash::Binding::Of(ash::GamepadButton::B));
+    input.Bind("Back", ash::Binding::Of(ash::Key::Escape));
+    input.Bind("Back", ash::Binding::Of(ash::GamepadButton::Back));
+}
+
+}  // namespace
+
+int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
+    const bool screenshot = !options.screenshot.empty();
+    std::unique_ptr<ash::Window> window = ash::Window::Create(ash::WindowSettings{.title = "Kestrune"});
+    if (!window) return kNoWindow;
+
+    // GPU objects go before the window: declared after it, destroyed first.
+    ash::GpuDevice device;
+    ash::Renderer renderer(device);
+
+    GameSessionOptions sessionOptions;
+    sessionOptions.dataDir = dataDir;
+    sessionOptions.resourcesRoot = options.resourcesDir;
+    sessionOptions.seed = options.seed;
+    sessionOptions.scene = options.scene;
+    sessionOptions.audio = screenshot ? ash::AudioOutputMode::Silent : ash::AudioOutputMode::Auto;
+    sessionOptions.recordAudio = false;
+    const glm::ivec2 drawable = window->DrawableSize();
+    sessionOptions.screen = ScreenSize{drawable.x, drawable.y};
+    GameSession session(sessionOptions);
+
+    ash::Application& app = session.App();
+    ash::Scene& scene = app.GetScene();
+    app.SetRendering(true);
+    scene.AddSystem<ash::RenderSystem>(renderer, *window);
+    ash::Input& input = scene.AddSystem<ash::Input>();
+    bindActions(input);
+    ash::WindowInput windowInput(input);
+
+    if (!session.Start()) {
+        ASH_LOG_ERROR("app", "the scene '{}' could not be loaded", options.scene);
+        return 1;
+    }
+
+    FrameClock clock;
+    bool focused = window->HasFocus();
+    int frames = 0;
+    int exitCode = 0;
+    while (!app.QuitRequested()) {
+        window->PumpEvents();
+        if (window->QuitRequested()) break;
+        windowInput.Feed(*window);
+        if (window->HasFocus() != focused) {
+            focused = window->HasFocus();
+            app.SetFocused(focused);
+            app.SetPaused(!focused);
+        }
+        GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
+        app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
+        ++frames;
+        if (screenshot && frames >= options.frames) {
+            const ash::OverlayTarget target{nullptr, window->DrawableSize()};
+            exitCode = ash::SaveScreenshot(device, target, options.screenshot) ? 0 : 1;
+            break;
+        }
+        window->SwapBuffers();
+        if (options.frames > 0 && frames >= options.frames) break;
+    }
+    session.Quit();
+    return exitCode;
+}
+
+}  // namespace Kestrune::App
