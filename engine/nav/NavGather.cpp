@@ -86,7 +86,8 @@ size_t GatherStaticColliders(const Node& root, NavGeometry& out, const NavGather
         const Node& node = collider->GetNode();
         if (!collider->IsEnabled() || collider->IsDestroying() || collider->IsTrigger()) continue;
         if (!(node.LayerBit() & options.layerMask) || MovesWithABody(node)) continue;
-        const NavArea area = (node.LayerBit() & options.obstacleLayers) ? NavArea::Obstacle : NavArea::Walkable;
+        const bool blocks = (node.LayerBit() & options.obstacleLayers) || (options.blocksOnly && options.blocksOnly(node));
+        const NavArea area = blocks ? NavArea::Obstacle : NavArea::Walkable;
         added += AddCollider(out, *collider, area);
     }
     return added;

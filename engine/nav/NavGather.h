@@ -2,6 +2,7 @@
 // Collecting a level's static colliders as navigation geometry.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace ash {
 
@@ -12,6 +13,8 @@ struct NavGeometry;
 struct NavGatherOptions {
     uint32_t layerMask = 0xffffffffu;  ///< colliders on nodes whose layer bit is not set are left out
     uint32_t obstacleLayers = 0;       ///< colliders on these layers only block: agents never stand on them
+    /// When set, also decides per collider node whether it only blocks (levels that mark ground by tag).
+    std::function<bool(const Node&)> blocksOnly;
 };
 
 /// Appends to `out`, in world space, every static collider of the tree under `root` (root included): enabled,

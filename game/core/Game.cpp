@@ -1,9 +1,11 @@
 #include "game/core/Game.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/core/AMenu.h"
 #include "game/core/DataManager.h"
+#include "game/core/LevelGeometry.h"
 #include "game/core/Map.h"
 #include "game/core/ResourcesManager.h"
 #include "game/publisher/SoundManager.h"
@@ -91,6 +93,9 @@ void Game::Reset() {
         return;
     }
     ash::Node* instance = GetScene()->Instantiate(*root, &GetNode());
+    // The level's navigation is ready before its monsters and rivals first look for a path.
+    if (ash::NavSystem* nav = ash::NavSystem::Of(*GetScene()))
+        nav->UseLevel(level->Path(), LevelGeometry::Collect(*instance));
     _map = instance->GetComponent<Map>();
     if (_map == nullptr) ASH_LOG_ERROR("game", "level template '{}' has no Map component", root->Name());
     if (auto* inPlay = dynamic_cast<IInPlayMenu*>(menuGame.Get())) inPlay->ResetMonsterPanel();

@@ -1,6 +1,7 @@
 #include "game/core/GameSession.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/Resources.h"
@@ -31,6 +32,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
 
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);
+    ash::NavSystem::Install(scene);
     scene.AddSystem<ash::TweenSystem>();
     auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
     audio.Engine().SetRecording(_options.recordAudio);

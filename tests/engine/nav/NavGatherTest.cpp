@@ -171,20 +171,24 @@ TEST_F(NavGatherTest, GatheredLevelBakesIntoAWalkableMesh) {
     struct Case {
         const char* what;
         uint32_t obstacleLayers;
+        bool platformTaggedAsProp;
         glm::vec3 to;
         NavPathResult expect;
     };
     const Case cases[] = {
-        {"round the wall", 0, {5.f, 0.f, -3.f}, NavPathResult::Complete},
-        {"up the ramp onto the platform", 0, {19.f, 2.f, 0.f}, NavPathResult::Complete},
-        {"platform on an obstacle layer", 1u << kPropsLayer, {19.f, 2.f, 0.f}, NavPathResult::NoPath},
+        {"round the wall", 0, false, {5.f, 0.f, -3.f}, NavPathResult::Complete},
+        {"up the ramp onto the platform", 0, false, {19.f, 2.f, 0.f}, NavPathResult::Complete},
+        {"platform on an obstacle layer", 1u << kPropsLayer, false, {19.f, 2.f, 0.f}, NavPathResult::NoPath},
+        {"platform ruled out by the caller", 0, true, {19.f, 2.f, 0.f}, NavPathResult::NoPath},
     };
     platform->SetLayer(kPropsLayer);
+    platform->SetTag("Prop");
     std::vector<glm::vec3> corners;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NavGatherOptions options;
         options.obstacleLayers = c.obstacleLayers;
+        if (c.platformTaggedAsProp) options.blocksOnly = [](const Node& n) { return n.CompareTag("Prop"); };
         NavGeometry g;
         EXPECT_EQ(GatherStaticColliders(*level, g, options), 4u);
         const auto mesh = NavMesh::Bake(g, {}, "gathered");
