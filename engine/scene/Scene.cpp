@@ -70,7 +70,7 @@ std::unique_ptr<Node> Scene::CloneTree(const Node& source, std::unordered_map<ui
     return node;
 }
 
-std::unique_ptr<Node> Scene::Clone(const Node& source) {
+std::unique_ptr<Node> Scene::CloneFree(const Node& source) {
     std::unordered_map<uint64_t, Object*> clones;
     std::vector<Component*> components;
     std::unique_ptr<Node> tree = CloneTree(source, clones, components);
@@ -84,11 +84,11 @@ std::unique_ptr<Node> Scene::Clone(const Node& source) {
     return tree;
 }
 
-Node* Scene::Instantiate(const Node& source, Node* parent) { return Adopt(Clone(source), parent); }
+Node* Scene::Instantiate(const Node& source, Node* parent) { return Adopt(CloneFree(source), parent); }
 
 Node* Scene::Instantiate(const Node& source, glm::vec3 worldPosition, glm::quat worldRotation, Node* parent) {
     // Placed before the lifecycle runs, so creation handlers already see the final pose.
-    std::unique_ptr<Node> tree = Clone(source);
+    std::unique_ptr<Node> tree = CloneFree(source);
     if (parent) {
         tree->SetLocalPose(parent->InverseTransformPoint(worldPosition),
                            glm::inverse(parent->Rotation()) * worldRotation);

@@ -40,6 +40,9 @@ public:
     /// pose relative to its new parent. Creation and enable handlers run before this returns.
     Node* Instantiate(const Node& source, Node* parent = nullptr);
     Node* Instantiate(const Node& source, glm::vec3 worldPosition, glm::quat worldRotation, Node* parent = nullptr);
+    /// A free copy of a node tree (outside any scene, inert), made the way Instantiate makes its clones:
+    /// components copied with their fields, references inside the tree pointing at the copies.
+    static std::unique_ptr<Node> CloneFree(const Node& source);
     /// Moves a free node tree (built outside any scene) into the scene, running its lifecycle.
     Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);
     /// Moves several free trees in as roots, in order, and only then runs their lifecycle: a scene being
@@ -127,7 +130,6 @@ private:
     Node* Attach(std::unique_ptr<Node> tree, Node* parent);
     static std::unique_ptr<Node> CloneTree(const Node& source, std::unordered_map<uint64_t, Object*>& clones,
                                            std::vector<Component*>& components);
-    static std::unique_ptr<Node> Clone(const Node& source);
     void ForEachCreated(const std::function<void(Component&)>& fn);
 
     Application& _app;

@@ -4,6 +4,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <fmt/format.h>
 
@@ -92,7 +93,7 @@ std::unique_ptr<Node> TreeReader::ReadNode(const json& j, const std::string& poi
             const auto& path = t->get_ref<const std::string&>();
             AssetOutcome nested = _reader.loadAsset(Template::kAssetType, path);
             if (nested.asset) {
-                node = CloneFree(static_cast<const Template*>(nested.asset.get())->Root());
+                node = Scene::CloneFree(static_cast<const Template*>(nested.asset.get())->Root());
             } else {
                 // An empty stand-in keeps the overrides, children and ids below it usable.
                 Error(at, nested.error);
@@ -249,32 +250,6 @@ void TreeReader::ResolveRefs() {
     _refs.clear();
 }
 
-std::unique_ptr<Node> CloneTree(const Node& source, std::unordered_map<uint64_t, Object*>& clones,
-                                std::vector<Component*>& components) {
-    auto node = std::make_unique<Node>(source.Name());
-    clones[source.GetHandle().value] = node.get();
-    node->SetTag(source.Tag());
-    node->SetLayer(source.Layer());
-    node->SetActive(source.ActiveSelf());
-    node->SetLocalPosition(source.LocalPosition());
-    node->SetLocalRotation(source.LocalRotation());
-    node->SetLocalScale(source.LocalScale());
-    for (size_t i = 0; i < source.ComponentCount(); ++i) {
-        const Component& original = *source.ComponentAt(i);
-        const TypeInfo& type = original.Type();
-        if (!type.clone) {
-            ASH_LOG_ERROR("resources", "component type '{}' on '{}' cannot be copied; skipped", type.name,
-                          source.Name());
-            continue;
-        }
-        Component* copy = node->AddComponent(type.clone(original));
-        clones[original.GetHandle().value] = copy;
-        components.push_back(copy);
-    }
-    for (size_t i = 0; i < source.ChildCount(); ++i) node->AddChild(CloneTree(*source.Child(i), clones, components));
-    return node;
-}
-
 // Writing --------------------------------------------------------------------------------------------------
 
 class TreeWriter {
@@ -400,17 +375,5 @@ json WriteTemplate(const Node& root, const ComponentRegistry& registry, const st
     return writer.WriteNode(root);
 }
 
-std::unique_ptr<Node> CloneFree(const Node& source) {
-    std::unordered_map<uint64_t, Object*> clones;
-    std::vector<Component*> components;
-    std::unique_ptr<Node> tree = CloneTree(source, clones, components);
-    for (Component* c : components) {
-        ForEachRef(c->Type(), *c, [&](Handle& h) {
-            auto it = clones.find(h.value);
-            if (it != clones.end()) h = it->second->GetHandle();
-        });
-    }
-    return tree;
-}
 
 }  // namespace ash::detail

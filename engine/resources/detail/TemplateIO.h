@@ -22,7 +22,4 @@ std::unique_ptr<Node> ReadTemplate(const nlohmann::ordered_json& document, const
 /// naming `file`.
 nlohmann::ordered_json WriteTemplate(const Node& root, const ComponentRegistry& registry, const std::string& file);
 
-/// A copy of a free or live tree as a new free tree, references inside it remapped to the copies.
-std::unique_ptr<Node> CloneFree(const Node& source);
-
 }  // namespace ash::detail
