@@ -129,53 +129,32 @@ Tween TweenSystem::PunchRotation(Node& node, glm::vec3 degrees, float duration, 
 
 #undef ASH_TWEEN_WRAP
 
-Tween TweenSystem::Color(IColorTarget& target, glm::vec4 color, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Color, duration);
+Tween TweenSystem::MakeTargeted(TweenKind kind, void* target, Handle owner, glm::vec4 to, float duration) {
+    const uint32_t i = _core->Create(kind, duration);
     Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = ownerOf(target);
-    s.to = color;
+    s.target = target;
+    s.owner = owner;
+    s.to = to;
     return Tween(this, _core->IdOf(i));
+}
+
+Tween TweenSystem::Color(IColorTarget& target, glm::vec4 color, float duration) {
+    return MakeTargeted(TweenKind::Color, &target, ownerOf(target), color, duration);
 }
 Tween TweenSystem::Color(IColorTarget& target, const Object& lifetime, glm::vec4 color, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Color, duration);
-    Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = lifetime.GetHandle();
-    s.to = color;
-    return Tween(this, _core->IdOf(i));
+    return MakeTargeted(TweenKind::Color, &target, lifetime.GetHandle(), color, duration);
 }
 Tween TweenSystem::Fade(IColorTarget& target, float alpha, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Fade, duration);
-    Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = ownerOf(target);
-    s.to.x = alpha;
-    return Tween(this, _core->IdOf(i));
+    return MakeTargeted(TweenKind::Fade, &target, ownerOf(target), glm::vec4(alpha, 0.f, 0.f, 0.f), duration);
 }
 Tween TweenSystem::Fade(IColorTarget& target, const Object& lifetime, float alpha, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Fade, duration);
-    Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = lifetime.GetHandle();
-    s.to.x = alpha;
-    return Tween(this, _core->IdOf(i));
+    return MakeTargeted(TweenKind::Fade, &target, lifetime.GetHandle(), glm::vec4(alpha, 0.f, 0.f, 0.f), duration);
 }
 Tween TweenSystem::Fill(IFloatTarget& target, float value, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Fill, duration);
-    Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = ownerOf(target);
-    s.to.x = value;
-    return Tween(this, _core->IdOf(i));
+    return MakeTargeted(TweenKind::Fill, &target, ownerOf(target), glm::vec4(value, 0.f, 0.f, 0.f), duration);
 }
 Tween TweenSystem::Fill(IFloatTarget& target, const Object& lifetime, float value, float duration) {
-    const uint32_t i = _core->Create(TweenKind::Fill, duration);
-    Slot& s = _core->At(i);
-    s.target = &target;
-    s.owner = lifetime.GetHandle();
-    s.to.x = value;
-    return Tween(this, _core->IdOf(i));
+    return MakeTargeted(TweenKind::Fill, &target, lifetime.GetHandle(), glm::vec4(value, 0.f, 0.f, 0.f), duration);
 }
 
 Tween TweenSystem::MakeValue(glm::vec4 from, glm::vec4 to, float duration, ValueSetter setter) {

@@ -18,6 +18,7 @@ namespace ash {
 class Object;
 namespace detail {
 class TweenCore;
+enum class TweenKind : uint8_t;
 }
 
 /// Runs every tween and sequence of a scene: Game and Unscaled tweens once per frame (after the per-frame
@@ -170,6 +171,7 @@ private:
     using Getter = InlineFunction<glm::vec4()>;
     enum class AccessKind { Color, Fade, Float };
 
+    Tween MakeTargeted(detail::TweenKind kind, void* target, Handle owner, glm::vec4 to, float duration);
     Tween MakeValue(glm::vec4 from, glm::vec4 to, float duration, ValueSetter setter);
     Tween MakeAccess(AccessKind kind, const void* key, const Object& lifetime, Getter get, ValueSetter set,
                      glm::vec4 to, float duration);
