@@ -7,9 +7,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Font.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/draw/UIFontAtlas.h"
+#include "engine/ui/draw/UIRenderSystem.h"
+#include "engine/ui/draw/UIRenderer.h"
 #include "game/core/GameSession.h"
 
 #include <chrono>
@@ -52,6 +57,9 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     // GPU objects go before the window: declared after it, destroyed first.
     ash::GpuDevice device;
     ash::Renderer renderer(device);
+    const ash::FontSet fonts;
+    ash::UIFontAtlas fontAtlas(fonts);
+    ash::UIRenderer uiRenderer(device, &fontAtlas);
 
     GameSessionOptions sessionOptions;
     sessionOptions.dataDir = dataDir;
@@ -68,6 +76,9 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     ash::Scene& scene = app.GetScene();
     app.SetRendering(true);
     scene.AddSystem<ash::RenderSystem>(renderer, *window);
+    ash::UISystem& ui = *scene.GetSystem<ash::UISystem>();
+    ui.SetFont(&fontAtlas);
+    scene.AddSystem<ash::UIRenderSystem>(uiRenderer, ui, *window);
     ash::Input& input = scene.AddSystem<ash::Input>();
     bindActions(input);
     ash::WindowInput windowInput(input);
@@ -85,6 +96,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         windowInput.Feed(*window);
+        // The interface takes the pointers it is under; the rest stay with the game.
+        for (const ash::PointerEvent& pointer : input.TakePointers()) ui.HandlePointer(scene, pointer);
         if (window->HasFocus() != focused) {
             focused = window->HasFocus();
             app.SetFocused(focused);

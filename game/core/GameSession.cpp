@@ -6,8 +6,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GameTypes.h"
 #include "game/core/SceneLoader.h"
 #include "game/publisher/VXBootstrapper.h"
@@ -33,6 +34,7 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);
     ash::NavSystem::Install(scene);
+    scene.AddSystem<ash::UISystem>();
     scene.AddSystem<ash::TweenSystem>();
     auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
     audio.Engine().SetRecording(_options.recordAudio);
