@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -103,6 +105,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
         ASH_LOG_WARN("render", "window: vsync unavailable: {}", SDL_GetError());
 
+    // The GL driver stays loaded until the process ends. Drivers make one-time allocations that only their
+    // own globals reach; were the platform to unload them at shutdown, leak checkers would report those, and
+    // unloading a driver while another window may still come buys nothing.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
     // The platform starts text input on its own on desktops; it should only run while a text field asks.
     SDL_StopTextInput();
     std::unique_ptr<Window> window(new Window(std::move(platform)));

@@ -8,9 +8,6 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,7 +21,6 @@ protected:
         if (!window) {
             window = Window::Create({.title = "render tests", .hidden = true});
             if (window) device = std::make_unique<GpuDevice>();
-            KeepLoadedModulesResident();
         }
     }
 
@@ -38,18 +34,6 @@ protected:
         if (device) {
             EXPECT_TRUE(device->CheckErrors("test"));
         }
-    }
-
-    /// The GL driver makes one-time allocations that only its own globals point to; the platform unloads the
-    /// driver at shutdown, after which leak checking would report them. Pinning every module loaded so far
-    /// keeps those globals visible until the program ends.
-    static void KeepLoadedModulesResident() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
     }
 
     static std::string ArtefactPath(const std::string& name) { return std::string(ASH_RENDER_ARTEFACTS) + "/" + name; }
