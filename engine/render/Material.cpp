@@ -2,9 +2,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <functional>
 
 namespace ash {
 namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    // splitmix64 finaliser over the running value: cheap, and every input bit reaches every output bit.
+    uint64_t z = h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+uint64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+uint64_t HashOf(glm::vec4 v) { return Mix(Mix(Mix(Bits(v.x), Bits(v.y)), Bits(v.z)), Bits(v.w)); }
+
+bool IsPerInstanceColor(std::string_view name) { return name == material::kEmissionColor; }
+bool IsPerInstanceKeyword(std::string_view keyword) { return keyword == material::kEmissionKeyword; }
 
 template <class V>
 V* Find(std::vector<std::pair<std::string, V>>& list, std::string_view name) {
@@ -54,6 +71,7 @@ std::shared_ptr<Material> Material::Instance() const {
 }
 
 void Material::SetColor(std::string_view name, glm::vec4 color) {
+    if (!IsPerInstanceColor(name)) Touch();
     if (glm::vec4* existing = Find(_colors, name)) {
         *existing = color;
     } else {
@@ -71,6 +89,7 @@ glm::vec4 Material::GetColor(std::string_view name, glm::vec4 fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
+    Touch();
     if (float* existing = Find(_floats, name)) {
         *existing = value;
     } else {
@@ -89,26 +108,101 @@ void Material::MakeTransparent() {
     _blend = BlendMode::Transparent;
     _depthWrite = false;
     _queue = kQueueTransparent;
+    Touch();
+}
+
+void Material::MakeAdditive() {
+    _blend = BlendMode::Additive;
+    _depthWrite = false;
+    _queue = kQueueTransparent;
+    Touch();
 }
 
 void Material::MakeOpaque() {
     _blend = BlendMode::Opaque;
     _depthWrite = true;
     _queue = kQueueOpaque;
+    Touch();
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
+    if (!IsPerInstanceKeyword(keyword)) Touch();
     auto it = std::lower_bound(_keywords.begin(), _keywords.end(), keyword);
     if (it == _keywords.end() || *it != keyword) _keywords.insert(it, std::string(keyword));
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
+    if (!IsPerInstanceKeyword(keyword)) Touch();
     auto it = std::lower_bound(_keywords.begin(), _keywords.end(), keyword);
     if (it != _keywords.end() && *it == keyword) _keywords.erase(it);
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
     return std::binary_search(_keywords.begin(), _keywords.end(), keyword);
+}
+
+glm::vec3 Material::DrawnEmission() const {
+    if (!IsKeywordEnabled(material::kEmissionKeyword)) return glm::vec3(0.f);
+    return glm::vec3(GetColor(material::kEmissionColor, glm::vec4(0.f)));
+}
+
+uint64_t Material::DrawStateHash() const {
+    if (_stateHashValid) return _stateHash;
+    uint64_t h = Mix(uint64_t(_shader), uint64_t(_blend));
+    h = Mix(h, uint64_t(_depthWrite) | uint64_t(_doubleSided) << 1);
+    h = Mix(h, uint64_t(uint32_t(_queue)));
+    h = Mix(h, uint64_t(reinterpret_cast<uintptr_t>(_texture.get())));
+    h = Mix(h, HashOf(glm::vec4(_textureScale, _textureOffset)));
+    // Named properties are kept in the order they were first set, which copies share but independently
+    // authored materials may not: combine them order-independently.
+    uint64_t properties = 0;
+    for (const auto& [name, color] : _colors)
+        if (!IsPerInstanceColor(name)) properties += Mix(std::hash<std::string>{}(name), HashOf(color));
+    for (const auto& [name, value] : _floats) properties += Mix(std::hash<std::string>{}(name) ^ 0xf1, Bits(value));
+    h = Mix(h, properties);
+    for (const std::string& keyword : _keywords)
+        if (!IsPerInstanceKeyword(keyword)) h = Mix(h, std::hash<std::string>{}(keyword));
+    _stateHash = h;
+    _stateHashValid = true;
+    return h;
+}
+
+bool Material::SharesDrawState(const Material& other) const {
+    if (this == &other) return true;
+    if (_shader != other._shader || _blend != other._blend || _depthWrite != other._depthWrite ||
+        _doubleSided != other._doubleSided || _queue != other._queue || _texture != other._texture ||
+        _textureScale != other._textureScale || _textureOffset != other._textureOffset)
+        return false;
+    if (DrawStateHash() != other.DrawStateHash()) return false;
+
+    // Same entries in any order, per-instance ones left out.
+    const auto countShared = [](const auto& list, auto perInstance) {
+        size_t n = 0;
+        for (const auto& entry : list)
+            if (!perInstance(entry.first)) ++n;
+        return n;
+    };
+    if (countShared(_colors, IsPerInstanceColor) != countShared(other._colors, IsPerInstanceColor)) return false;
+    for (const auto& [name, color] : _colors) {
+        if (IsPerInstanceColor(name)) continue;
+        const glm::vec4* c = Find(other._colors, name);
+        if (!c || *c != color) return false;
+    }
+    if (_floats.size() != other._floats.size()) return false;
+    for (const auto& [name, value] : _floats) {
+        const float* f = Find(other._floats, name);
+        if (!f || *f != value) return false;
+    }
+    // Both sorted: walk them together, skipping the per-instance keyword.
+    auto a = _keywords.begin(), b = other._keywords.begin();
+    while (true) {
+        while (a != _keywords.end() && IsPerInstanceKeyword(*a)) ++a;
+        while (b != other._keywords.end() && IsPerInstanceKeyword(*b)) ++b;
+        if (a == _keywords.end() || b == other._keywords.end()) return a == _keywords.end() && b == other._keywords.end();
+        if (*a != *b) return false;
+        ++a;
+        ++b;
+    }
 }
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -16,7 +17,9 @@ class Texture2D;
 
 /// How a surface is shaded. Transparent is lit shading that starts out alpha-blended.
 enum class ShaderKind : uint8_t { Lit, Unlit, Transparent };
-enum class BlendMode : uint8_t { Opaque, Transparent };
+/// Transparent: colour over what is behind by its alpha. Additive: colour times alpha added to what is behind
+/// (glows, sparks); the order of additive surfaces does not matter.
+enum class BlendMode : uint8_t { Opaque, Transparent, Additive };
 
 /// Draw order buckets: lower queues draw first. Opaque geometry sorts by state within a queue, blended
 /// geometry back to front.
@@ -38,6 +41,9 @@ inline constexpr std::string_view kShininess = "shininess";          ///< Blinn 
 /// queue, keywords and a main texture. Materials are shared by std::shared_ptr; changing a shared material
 /// changes every renderer that uses it. Instance() gives an independent copy, which is how one object is
 /// tinted without touching the others.
+///
+/// The main colour and the emission (its colour and keyword) are not part of the draw state: the renderer
+/// passes them per drawn instance, so copies that differ only there still draw together in one call.
 class Material {
 public:
     static constexpr std::string_view kAssetType = "Material";
@@ -50,13 +56,16 @@ public:
     /// An independent copy named "<name> (Instance)".
     std::shared_ptr<Material> Instance() const;
 
-    /// Unique per material object for the life of the process; the renderer batches by it.
+    /// Unique per material object for the life of the process.
     uint64_t Id() const { return _id; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
     ShaderKind Shader() const { return _shader; }
-    void SetShader(ShaderKind shader) { _shader = shader; }
+    void SetShader(ShaderKind shader) {
+        _shader = shader;
+        Touch();
+    }
 
     glm::vec4 MainColor() const { return _mainColor; }
     void SetMainColor(glm::vec4 color) { _mainColor = color; }
@@ -73,15 +82,31 @@ public:
     float GetFloat(std::string_view name, float fallback = 0.f) const;
 
     BlendMode Blend() const { return _blend; }
-    void SetBlendMode(BlendMode mode) { _blend = mode; }
+    /// True for both blended modes: drawn after opaque geometry of its queue, back to front.
+    bool IsBlended() const { return _blend != BlendMode::Opaque; }
+    void SetBlendMode(BlendMode mode) {
+        _blend = mode;
+        Touch();
+    }
     bool DepthWrite() const { return _depthWrite; }
-    void SetDepthWrite(bool write) { _depthWrite = write; }
+    void SetDepthWrite(bool write) {
+        _depthWrite = write;
+        Touch();
+    }
     bool DoubleSided() const { return _doubleSided; }
-    void SetDoubleSided(bool doubleSided) { _doubleSided = doubleSided; }
+    void SetDoubleSided(bool doubleSided) {
+        _doubleSided = doubleSided;
+        Touch();
+    }
     int RenderQueue() const { return _queue; }
-    void SetRenderQueue(int queue) { _queue = queue; }
+    void SetRenderQueue(int queue) {
+        _queue = queue;
+        Touch();
+    }
     /// Alpha blending, no depth writes, the transparent queue: the switch used to fade an object out.
     void MakeTransparent();
+    /// Additive blending, no depth writes, the transparent queue.
+    void MakeAdditive();
     /// Back to opaque drawing with depth writes in the opaque queue.
     void MakeOpaque();
 
@@ -94,15 +119,34 @@ public:
     /// The main texture (nullptr: plain white), shared with other materials. The GPU object must outlive
     /// every frame that draws this material.
     const std::shared_ptr<Texture2D>& MainTexture() const { return _texture; }
-    void SetMainTexture(std::shared_ptr<Texture2D> texture) { _texture = std::move(texture); }
+    void SetMainTexture(std::shared_ptr<Texture2D> texture) {
+        _texture = std::move(texture);
+        Touch();
+    }
     /// uv' = uv * scale + offset.
     glm::vec2 TextureScale() const { return _textureScale; }
     glm::vec2 TextureOffset() const { return _textureOffset; }
-    void SetTextureScale(glm::vec2 scale) { _textureScale = scale; }
-    void SetTextureOffset(glm::vec2 offset) { _textureOffset = offset; }
+    void SetTextureScale(glm::vec2 scale) {
+        _textureScale = scale;
+        Touch();
+    }
+    void SetTextureOffset(glm::vec2 offset) {
+        _textureOffset = offset;
+        Touch();
+    }
+
+    /// The emission colour as drawn: the emission colour's rgb while the emission keyword is on, else black.
+    glm::vec3 DrawnEmission() const;
+    /// True when both materials draw with the same state: equal in everything but the name, the main colour
+    /// and the emission (colour and keyword). The renderer draws such materials in one batch.
+    bool SharesDrawState(const Material& other) const;
+    /// Equal for materials that share their draw state (cached; recomputed after a change).
+    uint64_t DrawStateHash() const;
 
 private:
     static uint64_t NextId();
+    /// A change to the draw state: the cached hash is stale.
+    void Touch() { _stateHashValid = false; }
 
     uint64_t _id;
     std::string _name;
@@ -118,6 +162,8 @@ private:
     std::shared_ptr<Texture2D> _texture;
     glm::vec2 _textureScale{1.f};
     glm::vec2 _textureOffset{0.f};
+    mutable uint64_t _stateHash = 0;
+    mutable bool _stateHashValid = false;
 };
 
 }  // namespace ash

@@ -54,10 +54,13 @@ std::optional<Material> ParseMaterial(std::string_view json, std::string_view so
     if (text.blend) {
         if (*text.blend == "Transparent") {
             m.MakeTransparent();
+        } else if (*text.blend == "Additive") {
+            m.MakeAdditive();
         } else if (*text.blend == "Opaque") {
             m.MakeOpaque();
         } else {
-            ASH_LOG_ERROR("render", "material {}: blend: unknown mode '{}' (Opaque, Transparent)", source, *text.blend);
+            ASH_LOG_ERROR("render", "material {}: blend: unknown mode '{}' (Opaque, Transparent, Additive)", source,
+                          *text.blend);
         }
     }
     if (text.queue) m.SetRenderQueue(*text.queue);

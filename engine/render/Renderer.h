@@ -3,6 +3,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -15,11 +16,57 @@ class Material;
 class Mesh;
 class RenderTarget;
 
-/// One thing to draw. Transient: the mesh and material only need to live for the Render call.
+struct Vertex;
+
+/// One thing to draw. Transient: the mesh and material only need to live for the Render call. The
+/// material's main colour and emission are passed per instance: items whose materials share their draw
+/// state (Material::SharesDrawState) and mesh draw in one instanced call whatever their colours.
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 world{1.f};
+};
+
+/// One particle as drawn: a camera-facing square.
+struct ParticleInstance {
+    glm::vec3 position{0.f};  ///< world space, the centre
+    float size = 1.f;         ///< world units, the side of the square
+    glm::vec4 color{1.f};     ///< multiplied by the texture (or the soft round dot) and the material colour
+    float rotation = 0.f;     ///< radians, counter-clockwise on screen
+};
+
+/// A group of particles drawn with one material (its texture, blend mode and queue; the shader kind is
+/// ignored: particles are never lit). Without a texture a particle is a soft round dot.
+struct ParticleDraw {
+    const Material* material = nullptr;
+    std::span<const ParticleInstance> particles;
+};
+
+/// Geometry made for this frame only (line ribbons), in world space, drawn with its material's shader and
+/// both sides visible.
+struct DynamicDraw {
+    const Material* material = nullptr;
+    std::span<const Vertex> vertices;
+    /// Triangles, indexing `vertices`.
+    std::span<const uint32_t> indices;
+};
+
+/// A coloured silhouette drawn around a mesh: the mesh pushed out by `width` pixels on screen, visible only
+/// outside the mesh itself, hidden behind what is in front of it. Needs a stencil buffer (windows and render
+/// targets have one).
+struct OutlineDraw {
+    const Mesh* mesh = nullptr;
+    glm::mat4 world{1.f};
+    glm::vec4 color{1.f};
+    float width = 4.f;
+};
+
+/// Everything one camera draws. Transient: the spans only need to live for the Render call.
+struct DrawList {
+    std::span<const DrawItem> meshes;
+    std::span<const ParticleDraw> particles;
+    std::span<const DynamicDraw> dynamic;
+    std::span<const OutlineDraw> outlines;
 };
 
 struct DirectionalLight {
@@ -51,16 +98,21 @@ struct RenderPass {
 
 struct RenderStats {
     int drawCalls = 0;
+    /// Mesh instances and dynamic geometry drawn.
     int instances = 0;
+    int particles = 0;
+    int outlines = 0;
     int triangles = 0;
     int culled = 0;
 };
 
 /// Draws lists of meshes with materials from a camera: one directional light plus ambient, Lambert diffuse,
-/// Blinn highlights and a rim light for lit materials. Opaque items sort by queue and state and identical
-/// mesh + material pairs draw as one instanced call; blended items draw back to front. Items outside the
-/// camera's view are skipped. Meshes are uploaded on first use and freed after they go unused for a while.
-/// Needs the current GL context; steady-state frames allocate nothing on the heap.
+/// Blinn highlights and a rim light for lit materials. Opaque items sort by queue and state, and items of one
+/// mesh whose materials share their draw state draw as one instanced call, each with its own colour; blended
+/// items (meshes, particles, dynamic geometry) draw back to front, neighbours that can batch together. Items
+/// outside the camera's view are skipped. Outlines draw after the geometry of the queues below the
+/// transparent one, before blended surfaces. Meshes are uploaded on first use and freed after they go unused
+/// for a while. Needs the current GL context; steady-state frames allocate nothing on the heap.
 class Renderer {
 public:
     explicit Renderer(GpuDevice& device);
@@ -72,6 +124,8 @@ public:
     bool IsReady() const;
     GpuDevice& Device() const { return _device; }
 
+    void Render(const RenderPass& pass, const DrawList& list);
+    /// Meshes only.
     void Render(const RenderPass& pass, std::span<const DrawItem> items);
 
     /// Figures of the last Render call.

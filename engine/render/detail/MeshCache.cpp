@@ -33,7 +33,7 @@ GpuMesh& MeshCache::Get(const Mesh& mesh, uint64_t frame) {
         glEnableVertexAttribArray(kAttrColor);
         glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        for (unsigned i = 0; i < 7; ++i) {
+        for (unsigned i = 0; i < kInstanceAttributeCount; ++i) {
             glEnableVertexAttribArray(kAttrModel + i);
             glVertexAttribDivisor(kAttrModel + i, 1);
         }

@@ -14,6 +14,8 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aTint;
+layout(location = 12) in vec3 aEmission;
 
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
@@ -22,13 +24,15 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vEmission;
 
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vColor = aColor;
+    vColor = aColor * aTint;
+    vEmission = aEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -38,10 +42,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
 
 uniform sampler2D uMainTex;
-uniform vec4 uMainColor;
-uniform vec3 uEmission;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;    // direction the light travels, unit
 uniform vec3 uLightColor;  // colour times intensity; zero without a light
@@ -53,7 +56,7 @@ uniform vec4 uRim;         // rgb: colour times strength, a: power
 out vec4 fragColor;
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * vColor * uMainColor;
+    vec4 albedo = texture(uMainTex, vUv) * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
@@ -61,7 +64,7 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular : 0.0;
     float rim = pow(1.0 - max(dot(n, v), 0.0), uRim.a);
-    vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + uRim.rgb * rim + uEmission;
+    vec3 color = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight + uRim.rgb * rim + vEmission;
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -71,16 +74,103 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
 
 uniform sampler2D uMainTex;
-uniform vec4 uMainColor;
-uniform vec3 uEmission;
 
 out vec4 fragColor;
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * vColor * uMainColor;
-    fragColor = vec4(albedo.rgb + uEmission, albedo.a);
+    vec4 albedo = texture(uMainTex, vUv) * vColor;
+    fragColor = vec4(albedo.rgb + vEmission, albedo.a);
+}
+)";
+
+const char* const kParticleVertexShader = R"(
+layout(location = 0) in vec2 aCorner;      // -0.5..0.5
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec4 uTexST;
+
+out vec2 vUv;
+out vec2 vCorner;
+out vec4 vColor;
+
+void main() {
+    float c = cos(aRotation);
+    float s = sin(aRotation);
+    vec2 corner = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * aCentreSize.w;
+    vec3 world = aCentreSize.xyz + uCameraRight * corner.x + uCameraUp * corner.y;
+    // Texture rows run top to bottom.
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y) * uTexST.xy + uTexST.zw;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragmentShader = R"(
+in vec2 vUv;
+in vec2 vCorner;
+in vec4 vColor;
+
+uniform sampler2D uMainTex;
+uniform int uRound;  // 1: no texture, draw a soft round dot
+
+out vec4 fragColor;
+
+void main() {
+    vec4 t = uRound == 1 ? vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.25, 0.5, length(vCorner))) : texture(uMainTex, vUv);
+    fragColor = t * vColor;
+}
+)";
+
+const char* const kOutlineVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aTint;
+layout(location = 12) in vec3 aParams;  // x: width in pixels
+
+uniform mat4 uViewProj;
+uniform vec2 uViewport;  // pixels
+uniform float uExtrude;  // 0: the silhouette itself, 1: pushed out by the width
+
+out vec4 vColor;
+
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec4 clip = uViewProj * world;
+    vec4 clipN = uViewProj * vec4(n, 0.0);
+    // How the point's screen position moves when pushed along its normal, in pixels.
+    vec2 screen = (clipN.xy * clip.w - clip.xy * clipN.w) * uViewport;
+    float len = length(screen);
+    if (len > 1e-8 && clip.w > 0.0)
+        clip.xy += screen / len * (aParams.x * uExtrude * 2.0) / uViewport * clip.w;
+    vColor = aTint;
+    gl_Position = clip;
+}
+)";
+
+const char* const kOutlineFragmentShader = R"(
+in vec4 vColor;
+
+out vec4 fragColor;
+
+void main() {
+    fragColor = vColor;
 }
 )";
 

@@ -1,10 +1,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialFile.h"
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -146,6 +150,10 @@ TEST_F(MaterialFiles, ReadEveryMemberAndKeepDefaultsForBadOnes) {
         EXPECT_EQ(r->MainColor(), c.color);
     }
     EXPECT_EQ(ParseMaterial(R"({"shader": "Transparent", "queue": "late"})", "q.json")->RenderQueue(), kQueueTransparent);
+    const auto glow = ParseMaterial(R"({"shader": "Unlit", "blend": "Additive"})", "glow.json");
+    EXPECT_EQ(glow->Blend(), BlendMode::Additive);
+    EXPECT_FALSE(glow->DepthWrite());
+    EXPECT_EQ(glow->RenderQueue(), kQueueTransparent);
 }
 
 TEST_F(MaterialFiles, TemplatesReferToMeshAndMaterialAssets) {
@@ -171,6 +179,41 @@ TEST_F(MaterialFiles, TemplatesReferToMeshAndMaterialAssets) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->clear, CameraClear::DepthOnly);
     EXPECT_EQ(camera->fieldOfView, 40.f);
+}
+
+TEST_F(MaterialFiles, TemplatesDescribeRigsEffectsAndLines) {
+    Application app;
+    Resources resources(app, Resources::Settings{.root = ASH_TEST_DATA});
+    RegisterRenderTypes(resources.Components());
+    RegisterRenderAssets(resources);
+    const auto rig = resources.Load<Template>("rig");
+    ASSERT_TRUE(rig);
+    Node* node = app.GetScene().Instantiate(rig->Root());
+
+    const auto* skin = node->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->parts.size(), 2u);
+    EXPECT_EQ(skin->parts[1].bone.Get(), node->Find("Body/Arm")) << "bones refer into the instance";
+    EXPECT_EQ(skin->parts[1].scale, glm::vec3(0.5f));
+    EXPECT_EQ(glm::vec3((*skin->PartToWorld(1))[3]), glm::vec3(1.5f, 1.f, 0.f));
+    EXPECT_EQ(skin->SharedMaterial(), resources.Load<Material>("grey").get());
+    EXPECT_EQ(node->GetComponent<Outline>()->color, glm::vec4(0.f, 1.f, 0.f, 1.f));
+
+    auto* sparks = node->GetComponentInChildren<ParticleSystem>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->simulationSpace, SimulationSpace::World);
+    EXPECT_EQ(sparks->stopAction, ParticleStopAction::Destroy);
+    EXPECT_EQ(sparks->shape.type, EmitterShapeType::Sphere);
+    EXPECT_EQ(sparks->startColor.max, glm::vec4(1.f, 1.f, 0.f, 1.f));
+    EXPECT_EQ(sparks->sizeOverLifetime.Evaluate(0.5f), 0.5f);
+    app.RunFrames(1);
+    EXPECT_EQ(sparks->ParticleCount(), 12u) << "played as it was instantiated";
+
+    const auto* beam = node->GetComponentInChildren<LineRenderer>();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->PositionCount(), 2u);
+    EXPECT_EQ(beam->textureMode, LineTextureMode::Tile);
+    EXPECT_EQ(beam->textureScrollSpeed, -8.f);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(Material, InstancesAreIndependentOfTheSharedMaterialAndEachOther) {
     auto a = shared->Instance();
     auto b = shared->Instance();
     EXPECT_NE(a->Id(), shared->Id());
-    EXPECT_NE(a->Id(), b->Id()) << "instances must not batch as one material";
+    EXPECT_NE(a->Id(), b->Id()) << "each instance is a material of its own";
     EXPECT_EQ(a->Name(), "Monster (Instance)");
     EXPECT_EQ(a->MainColor(), shared->MainColor());
     EXPECT_EQ(a->GetColor("outline"), glm::vec4(1.f, 1.f, 0.f, 1.f));
@@ -57,6 +57,64 @@ TEST(Material, InstancesAreIndependentOfTheSharedMaterialAndEachOther) {
     }
     EXPECT_EQ(a->RenderQueue(), kQueueTransparent);
     EXPECT_FALSE(a->DepthWrite());
+}
+
+TEST(Material, CopiesShareTheirDrawStateUntilSomethingButTheColourChanges) {
+    Material base(ShaderKind::Lit, "Monster");
+    base.SetColor("outline", {1.f, 1.f, 0.f, 1.f});
+    base.SetFloat(material::kRimStrength, 0.5f);
+    base.EnableKeyword("OUTLINE");
+    struct Case {
+        const char* name;
+        void (*change)(Material&);
+        bool shares;
+    };
+    const Case cases[] = {
+        {"nothing", [](Material&) {}, true},
+        {"renamed", [](Material& m) { m.SetName("Other"); }, true},
+        {"main colour", [](Material& m) { m.SetMainColor({1.f, 0.f, 0.f, 0.5f}); }, true},
+        {"emission flash", [](Material& m) {
+             m.EnableKeyword(material::kEmissionKeyword);
+             m.SetColor(material::kEmissionColor, {2.f, 0.f, 0.f, 1.f});
+         }, true},
+        {"another named colour", [](Material& m) { m.SetColor("outline", {0.f, 0.f, 0.f, 1.f}); }, false},
+        {"a new named colour", [](Material& m) { m.SetColor("tint", {0.f, 0.f, 0.f, 1.f}); }, false},
+        {"a float", [](Material& m) { m.SetFloat(material::kRimStrength, 0.f); }, false},
+        {"a keyword", [](Material& m) { m.DisableKeyword("OUTLINE"); }, false},
+        {"faded out", [](Material& m) { m.MakeTransparent(); }, false},
+        {"additive", [](Material& m) { m.MakeAdditive(); }, false},
+        {"queue", [](Material& m) { m.SetRenderQueue(kQueueOpaque + 1); }, false},
+        {"shader", [](Material& m) { m.SetShader(ShaderKind::Unlit); }, false},
+        {"double sided", [](Material& m) { m.SetDoubleSided(true); }, false},
+        {"texture offset", [](Material& m) { m.SetTextureOffset({0.5f, 0.f}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto copy = base.Instance();
+        (void)copy->DrawStateHash();  // a cached hash must not survive the change
+        c.change(*copy);
+        EXPECT_EQ(copy->SharesDrawState(base), c.shares);
+        EXPECT_EQ(base.SharesDrawState(*copy), c.shares);
+        if (c.shares) {
+            EXPECT_EQ(copy->DrawStateHash(), base.DrawStateHash());
+        }
+    }
+
+    // Named properties set in another order are the same state.
+    Material a, b;
+    a.SetColor("x", glm::vec4(1.f));
+    a.SetFloat("y", 2.f);
+    b.SetFloat("y", 2.f);
+    b.SetColor("x", glm::vec4(1.f));
+    EXPECT_TRUE(a.SharesDrawState(b));
+    EXPECT_EQ(a.DrawStateHash(), b.DrawStateHash());
+
+    // The colour the renderer passes per instance: the emission only while its keyword is on.
+    Material glow;
+    glow.SetColor(material::kEmissionColor, {0.f, 1.f, 0.f, 1.f});
+    EXPECT_EQ(glow.DrawnEmission(), glm::vec3(0.f));
+    glow.EnableKeyword(material::kEmissionKeyword);
+    EXPECT_EQ(glow.DrawnEmission(), glm::vec3(0.f, 1.f, 0.f));
 }
 
 TEST(Material, PropertiesAndKeywords) {

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/render/GpuFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,7 +37,7 @@ TEST_F(RendererTest, BuiltInShadersBuild) {
     EXPECT_TRUE(renderer.IsReady());
 }
 
-TEST_F(RendererTest, IdenticalMeshAndMaterialDrawAsOneInstancedCall) {
+TEST_F(RendererTest, OneMeshWithMaterialsSharingTheirStateDrawsAsOneInstancedCall) {
     Renderer renderer(*device);
     RenderTarget target(64, 64);
     const Mesh box = MakeBox();
@@ -55,10 +56,62 @@ TEST_F(RendererTest, IdenticalMeshAndMaterialDrawAsOneInstancedCall) {
 
     renderer.Render(PassInto(target), items);
     const RenderStats& stats = renderer.Stats();
-    EXPECT_EQ(stats.drawCalls, 3) << "one call per mesh + material pair";
+    EXPECT_EQ(stats.drawCalls, 2) << "one call per mesh: the tinted copy passes its colour per instance";
     EXPECT_EQ(stats.instances, 502);
     EXPECT_EQ(stats.culled, 2);
     EXPECT_EQ(stats.triangles, 501 * 12 + int(sphere.TriangleCount()));
+}
+
+TEST_F(RendererTest, CopiesThatDifferOnlyInColourBatchYetEachDrawsItsOwn) {
+    Renderer renderer(*device);
+    RenderTarget target(64, 16);
+    const Mesh box = MakeBox({1.2f, 1.2f, 1.2f});
+    Material shared(ShaderKind::Unlit, "monster");
+    shared.SetMainColor({0.5f, 0.5f, 0.5f, 1.f});
+    const auto tinted = shared.Instance();
+    tinted->SetMainColor({1.f, 0.f, 0.f, 1.f});
+    const auto glowing = shared.Instance();
+    glowing->SetMainColor({0.f, 0.f, 0.f, 1.f});
+    glowing->SetColor(material::kEmissionColor, {0.f, 0.5f, 0.f, 1.f});
+    glowing->EnableKeyword(material::kEmissionKeyword);
+    // A different texture is a different draw state: its own call, its own colour still per instance.
+    const uint8_t bluePixel[4] = {0, 0, 255, 255};
+    const auto textured = shared.Instance();
+    textured->SetMainTexture(std::make_shared<Texture2D>(1, 1, TextureFormat::Rgba8, bluePixel));
+
+    const float xs[4] = {-4.5f, -1.5f, 1.5f, 4.5f};
+    const std::vector<DrawItem> items{{&box, &shared, At({xs[0], 0.f, 0.f})},
+                                      {&box, tinted.get(), At({xs[1], 0.f, 0.f})},
+                                      {&box, glowing.get(), At({xs[2], 0.f, 0.f})},
+                                      {&box, textured.get(), At({xs[3], 0.f, 0.f})}};
+    RenderPass pass = PassInto(target, {0.f, 0.f, 0.f, 1.f});
+    const auto colours = [&] {
+        renderer.Render(pass, items);
+        const Image image = CaptureScreenshot(*device, {&target});
+        std::vector<glm::u8vec4> seen;
+        for (float x : xs) {
+            const glm::vec3 p = WorldToScreenPoint(pass.camera, {x, 0.f, -0.6f}, glm::vec2(target.Size()));
+            seen.push_back(image.At(int(p.x), int(p.y)));
+        }
+        return seen;
+    };
+    std::vector<glm::u8vec4> seen = colours();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().instances, 4);
+    EXPECT_TRUE(ColorNear(seen[0], {0.5f, 0.5f, 0.5f})) << "shared";
+    EXPECT_TRUE(ColorNear(seen[1], {1.f, 0.f, 0.f})) << "tinted copy";
+    EXPECT_TRUE(ColorNear(seen[2], {0.f, 0.5f, 0.f})) << "emission is per instance too";
+    EXPECT_TRUE(ColorNear(seen[3], {0.f, 0.f, 0.5f})) << "texture times its own colour";
+
+    // Retinting one copy after a frame changes only that copy.
+    tinted->SetMainColor({1.f, 1.f, 0.f, 1.f});
+    glowing->DisableKeyword(material::kEmissionKeyword);
+    seen = colours();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_TRUE(ColorNear(seen[0], {0.5f, 0.5f, 0.5f}));
+    EXPECT_TRUE(ColorNear(seen[1], {1.f, 1.f, 0.f}));
+    EXPECT_TRUE(ColorNear(seen[2], {0.f, 0.f, 0.f}));
+    EXPECT_EQ(shared.MainColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1.f));
 }
 
 TEST_F(RendererTest, BlendedItemsDrawBackToFrontWhateverTheSubmissionOrder) {
@@ -118,7 +171,7 @@ TEST_F(RendererTest, MeshEditsReachTheGpuAndUnusedCopiesAreFreed) {
     EXPECT_TRUE(ColorNear(CaptureScreenshot(*device, {&target}).At(16, 16), {1.f, 0.f, 1.f}));
     EXPECT_EQ(renderer.CachedMeshCount(), 1u);
 
-    for (int i = 0; i < 120; ++i) renderer.Render(PassInto(target), {});
+    for (int i = 0; i < 120; ++i) renderer.Render(PassInto(target), DrawList{});
     EXPECT_EQ(renderer.CachedMeshCount(), 0u);
 }
 

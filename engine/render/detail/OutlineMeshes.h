@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/render/Mesh.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace ash::detail {
+
+/// The mesh with each normal replaced by the normalised sum of the normals of every vertex at the same
+/// position. Pushed out along these, a hard-edged mesh (a box's split corners) stays closed instead of
+/// falling apart into separate faces.
+Mesh SmoothedForOutline(const Mesh& mesh);
+
+/// Smoothed copies of the meshes that carry outlines, keyed by Mesh::Id and refreshed when the source's
+/// revision changes. Copies unused for `lifetime` frames are dropped.
+class OutlineMeshes {
+public:
+    const Mesh& Get(const Mesh& source, uint64_t frame);
+    void Evict(uint64_t frame, uint64_t lifetime);
+    size_t Size() const { return _meshes.size(); }
+
+private:
+    struct Entry {
+        uint64_t revision = 0;
+        Mesh mesh;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Entry> _meshes;
+};
+
+}  // namespace ash::detail
