@@ -73,6 +73,7 @@ void ParticleSystem::Clear() { _run.particles.clear(); }
 void ParticleSystem::Emit(int count) {
     EnsureSeeded();
     const glm::mat4& now = GetNode().LocalToWorld();
+    count = std::min(count, maxParticles - int(_run.particles.size()));
     for (int i = 0; i < count; ++i) Spawn(0.f, 1.f, now);
 }
 
@@ -136,20 +137,23 @@ void ParticleSystem::EmitDuring(double from, double to, double stepStart, double
         const double intoStep = stepStart + (cycleTime - from);
         Spawn(float(std::max(step - intoStep, 0.0)), step > 0.0 ? float(intoStep / step) : 1.f, now);
     };
+    // Nothing is drawn once the system is full, so an authored count of millions costs no more than the room.
+    const auto room = [&] { return std::max<int64_t>(int64_t(maxParticles) - int64_t(_run.particles.size()), 0); };
     for (const ParticleBurst& b : bursts) {
         for (int c = 0; c < std::max(b.cycles, 1); ++c) {
             const double t = double(b.time) + double(c) * double(std::max(b.interval, 0.f));
-            if (t >= from && t < to && t < double(duration))
-                for (int i = 0; i < b.count; ++i) emitAt(t);
+            if (t < from || t >= to || t >= double(duration)) continue;
+            for (int64_t i = std::min<int64_t>(b.count, room()); i > 0; --i) emitAt(t);
         }
     }
     const double rate = std::max(double(rateOverTime), 0.0);
     if (rate <= 0.0) return;
     const double owed = _run.emitDebt + rate * (to - from);
     // The tolerance keeps 60 steps of 1/60 s at 60 per second from ending one particle short.
-    const auto count = int64_t(std::floor(owed + 1e-6));
-    for (int64_t k = 1; k <= count; ++k) emitAt(std::min(from + (double(k) - _run.emitDebt) / rate, to));
-    _run.emitDebt = std::max(owed - double(count), 0.0);
+    const double count = std::floor(owed + 1e-6);
+    const int64_t emitted = std::min<int64_t>(int64_t(std::min(count, 1e12)), room());
+    for (int64_t k = 1; k <= emitted; ++k) emitAt(std::min(from + (double(k) - _run.emitDebt) / rate, to));
+    _run.emitDebt = std::max(owed - count, 0.0);
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GpuDevice.h"
@@ -389,8 +390,8 @@ void Renderer::Render(const RenderPass& pass, const DrawList& list) {
                 v.first = uint32_t(s.indices.size());
                 v.count = uint32_t(d.indices.size() / 3 * 3);
                 for (uint32_t k = 0; k < v.count; ++k) {
-                    const uint32_t index = d.indices[k];
-                    s.indices.push_back(index < d.vertices.size() ? base + index : base);
+                    ASH_ASSERT(d.indices[k] < d.vertices.size());
+                    s.indices.push_back(base + d.indices[k]);
                 }
                 // The instance slot carries the material's colour; the geometry is already in world space.
                 v.instance = uint32_t(s.instances.size());

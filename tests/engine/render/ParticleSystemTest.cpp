@@ -63,6 +63,8 @@ TEST_F(ParticleTest, EmitsTheRateAndBurstsOverTime) {
         {"burst past the duration never comes", 0.f, {{2.f, 5, 1, 0.f}}, 1.f, false, 1000, 12, 0.25f, 0, false},
         {"the maximum caps a burst", 0.f, {{0.f, 20, 1, 0.f}}, 100.f, true, 7, 1, 0.25f, 7, true},
         {"the maximum caps the rate", 100.f, {}, 100.f, true, 7, 20, 0.25f, 7, true},
+        {"an absurd burst only fills the room", 0.f, {{0.f, 2000000000, 1, 0.f}}, 100.f, true, 50, 3, 0.25f, 50, true},
+        {"an absurd rate only fills the room", 1e12f, {}, 100.f, true, 50, 3, 0.25f, 50, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
