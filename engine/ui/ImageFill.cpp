@@ -57,7 +57,9 @@ void radial(const Rect& rect, const Rect& uv, const FillSettings& fill, float am
         if (offset < 0.f) offset += kTau;
         if (offset > 0.f && offset < sweep) angles[count++] = offset;
     }
-    std::sort(angles, angles + count);
+    // At most four corners to order; by hand, since std::sort over a small array trips GCC's bounds warning.
+    for (size_t i = 2; i < count; ++i)
+        for (size_t j = i; j > 1 && angles[j - 1] > angles[j]; --j) std::swap(angles[j - 1], angles[j]);
     angles[count++] = sweep;
     const glm::vec2 centre = rect.Center();
     for (size_t i = 0; i + 1 < count; ++i) {

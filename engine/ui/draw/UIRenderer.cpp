@@ -26,15 +26,13 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 
 uniform mat4 uTransform;
-uniform sampler2D uTex;
-uniform int uCoverage;  // 1: glyph coverage in the red channel, uv in atlas texels
+uniform vec2 uUvScale;  // 1 / atlas size for coverage batches, whose uv are atlas texels
 
 out vec2 vUv;
 out vec4 vColor;
 
 void main() {
-    // The atlas may have grown since the text was laid out; texel coordinates stay valid when it does.
-    vUv = uCoverage == 1 ? aUv / vec2(textureSize(uTex, 0)) : aUv;
+    vUv = aUv * uUvScale;
     vColor = aColor;
     gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
@@ -64,7 +62,7 @@ struct UIRenderer::State {
     };
 
     ShaderProgram program;
-    int transform = -1, tex = -1, coverage = -1;
+    int transform = -1, uvScale = -1, tex = -1, coverage = -1;
     VertexArray vao;
     GpuBuffer vertices{BufferKind::Vertex, BufferUsage::Stream};
     // By sprite id: ids are never reused and sprites never change once shared, so an upload stays valid.
@@ -97,6 +95,7 @@ UIRenderer::UIRenderer(GpuDevice& device, UIFontAtlas* font)
     State& s = *_state;
     s.program = ShaderProgram::Build(device, "ui", kVertexShader, kFragmentShader);
     s.transform = s.program.Location("uTransform");
+    s.uvScale = s.program.Location("uUvScale");
     s.tex = s.program.Location("uTex");
     s.coverage = s.program.Location("uCoverage");
     s.vao.Bind();
@@ -173,6 +172,9 @@ void UIRenderer::Draw(const UIDrawList& list, const OverlayTarget& target, const
             glUniformMatrix4fv(s.transform, 1, GL_FALSE, glm::value_ptr(screen));
         }
         glUniform1i(s.coverage, batch.coverage ? 1 : 0);
+        // The atlas may have grown since the text was laid out; texel coordinates stay valid when it does.
+        const glm::vec2 uvScale = batch.coverage ? 1.f / glm::vec2(texture->Size()) : glm::vec2(1.f);
+        glUniform2f(s.uvScale, uvScale.x, uvScale.y);
         glBindTexture(GL_TEXTURE_2D, texture->Id());
         glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
         ++s.stats.drawCalls;
