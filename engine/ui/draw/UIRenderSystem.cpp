@@ -41,6 +41,9 @@ void UIRenderSystem::Render(Scene& scene) {
     }
     UIWorldView world;
     const Camera* camera = TopCamera(scene);
+    // Camera-facing panels turn to this camera from the next layout on (a frame behind a turning camera,
+    // which a name tag never shows).
+    if (camera) _ui.SetCameraRotation(camera->GetNode().Rotation());
     if (camera) {
         const CameraView view = camera->View();
         const glm::vec2 pixels = glm::vec2(size) * glm::vec2(camera->viewport.z, camera->viewport.w);
