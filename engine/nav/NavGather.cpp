@@ -47,7 +47,7 @@ bool AddCollider(NavGeometry& out, const Collider& collider, NavArea area) {
     const Node& node = collider.GetNode();
     const glm::vec3 center = node.TransformPoint(collider.Center());
     const glm::quat rotation = node.Rotation();
-    const glm::vec3 scale = glm::abs(node.LossyScale());
+    const glm::vec3 scale = glm::abs(node.WorldScale());
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         out.AddBox(center, rotation, glm::abs(box->Size()) * scale * 0.5f, area);
         return true;
@@ -80,7 +80,7 @@ bool AddCollider(NavGeometry& out, const Collider& collider, NavArea area) {
 
 size_t GatherStaticColliders(const Node& root, NavGeometry& out, const NavGatherOptions& options) {
     std::vector<Collider*> colliders;
-    root.GetComponentsInChildren(colliders);
+    root.FindAllInSubtree(colliders);
     size_t added = 0;
     for (const Collider* collider : colliders) {
         const Node& node = collider->GetNode();

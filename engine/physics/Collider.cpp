@@ -20,7 +20,7 @@ struct PosedShape {
 PosedShape Pose(const Collider& collider, const detail::ShapeDesc& desc) {
     const Node& node = collider.GetNode();
     PosedShape posed;
-    posed.shape = detail::CreateShape(desc, node.LossyScale(), node.Name());
+    posed.shape = detail::CreateShape(desc, node.WorldScale(), node.Name());
     posed.xf = detail::ToBt(node.TransformPoint(desc.center), node.Rotation());
     return posed;
 }

@@ -70,7 +70,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
 
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    const glm::vec3 worldScale = WorldScale();
     const bool wasActive = _activeInHierarchy;
 
     std::unique_ptr<Node> self = _parent ? DetachFromParent() : _scene->TakeRoot(*this);
@@ -82,7 +82,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
 
     if (keepWorldPose) {
         SetPose(worldPosition, worldRotation);
-        const glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1.f);
+        const glm::vec3 parentScale = _parent ? _parent->WorldScale() : glm::vec3(1.f);
         _localScale = glm::vec3(parentScale.x != 0.f ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0.f ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0.f ? worldScale.z / parentScale.z : worldScale.z);
@@ -182,7 +182,7 @@ glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 glm::quat Node::Rotation() const { return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation; }
 
-glm::vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Node::WorldScale() const { return _parent ? _parent->WorldScale() * _localScale : _localScale; }
 
 void Node::SetPosition(glm::vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 

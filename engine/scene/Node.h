@@ -30,7 +30,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    bool HasTag(std::string_view tag) const { return _tag == tag; }
     /// Layer index 0..31 (names in Layers).
     int Layer() const { return _layer; }
     void SetLayer(int layer);
@@ -75,7 +75,7 @@ public:
 
     glm::vec3 Position() const;
     glm::quat Rotation() const;
-    glm::vec3 LossyScale() const;
+    glm::vec3 WorldScale() const;
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
     void SetPose(glm::vec3 worldPosition, glm::quat worldRotation);
@@ -129,22 +129,22 @@ public:
     }
     /// Depth first, this node first, children in order. Inactive nodes only when includeInactive.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    T* FindInSubtree(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto& child : _children)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->FindInSubtree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    void FindAllInSubtree(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         GetComponents(out);
-        for (auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
+        for (auto& child : _children) child->FindAllInSubtree(out, includeInactive);
     }
     /// This node first, then its ancestors.
     template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const {
+    T* FindInAncestors(bool includeInactive = false) const {
         for (const Node* n = this; n; n = n->_parent) {
             if (!includeInactive && !n->_activeInHierarchy) continue;
             if (auto* t = n->GetComponent<T>()) return t;

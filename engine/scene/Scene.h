@@ -59,12 +59,12 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (auto& root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = root->FindInSubtree<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-        for (auto& root : _roots) root->GetComponentsInChildren(out, includeInactive);
+        for (auto& root : _roots) root->FindAllInSubtree(out, includeInactive);
     }
     /// First node with this name, depth first over the roots (inactive ones included).
     Node* FindNode(std::string_view name) const;

@@ -33,7 +33,7 @@ void UISystem::LayoutPass(Scene& scene) {
     // Nested canvases are laid out as part of their outer canvas.
     std::erase_if(_canvases, [](Canvas* c) {
         const Node* parent = c->GetNode().Parent();
-        return !c->IsActiveAndEnabled() || (parent && parent->GetComponentInParent<Canvas>());
+        return !c->IsActiveAndEnabled() || (parent && parent->FindInAncestors<Canvas>());
     });
     // Stable, so equal sort orders keep scene order; an insertion sort because std::stable_sort takes a
     // temporary buffer from the heap every frame, and canvases are few.

@@ -7,7 +7,7 @@
 namespace Kestrune {
 
 bool KillZone::KillFrom(const ash::Node& node) {
-    IKillable* target = node.GetComponentInParent<IKillable>();
+    IKillable* target = node.FindInAncestors<IKillable>();
     if (!target) return false;
     target->Kill();
     return true;

@@ -8,7 +8,7 @@ namespace Kestrune {
 ash::NavGeometry LevelGeometry::Collect(const ash::Node& level) {
     ash::NavGeometry geometry;
     ash::NavGatherOptions options;
-    options.blocksOnly = [](const ash::Node& node) { return !node.CompareTag(GROUND_TAG); };
+    options.blocksOnly = [](const ash::Node& node) { return !node.HasTag(GROUND_TAG); };
     ash::GatherStaticColliders(level, geometry, options);
     return geometry;
 }

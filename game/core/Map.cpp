@@ -17,7 +17,7 @@ void Map::OnStart() {
 
 int Map::RivalCount() const {
     std::vector<IRivalGhost*> rivals;
-    GetNode().GetComponentsInChildren(rivals, true);
+    GetNode().FindAllInSubtree(rivals, true);
     int count = 0;
     for (IRivalGhost* rival : rivals) {
         auto* component = dynamic_cast<ash::Component*>(rival);

@@ -32,7 +32,7 @@ ash::Tween Flash(ash::TweenSystem& tweens, ash::Material& material, ash::MeshRen
 
 std::vector<ash::MeshRenderer*> RendererHelper::Get3DRenderers(const ash::Node& source) {
     std::vector<ash::MeshRenderer*> renderers;
-    source.GetComponentsInChildren(renderers);
+    source.FindAllInSubtree(renderers);
     return renderers;
 }
 

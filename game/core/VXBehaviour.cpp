@@ -33,11 +33,11 @@ void VXBehaviour::DiscoverServices(ash::Scene& scene) {
     // A lookup that finds nothing leaves its service unset, so the next creation scans again.
     for (size_t i = 0; i < scene.RootCount(); ++i) {
         const ash::Node& root = *scene.Root(i);
-        if (GAME == nullptr) GAME = root.GetComponentInChildren<Game>(true);
-        if (DATAMANAGER == nullptr) DATAMANAGER = root.GetComponentInChildren<DataManager>(true);
-        if (RESOURCESMANAGER == nullptr) RESOURCESMANAGER = root.GetComponentInChildren<ResourcesManager>(true);
-        if (PLAYER == nullptr) PLAYER = root.GetComponentInChildren<Player>(true);
-        if (CAM == nullptr) CAM = root.GetComponentInChildren<Cam>(true);
+        if (GAME == nullptr) GAME = root.FindInSubtree<Game>(true);
+        if (DATAMANAGER == nullptr) DATAMANAGER = root.FindInSubtree<DataManager>(true);
+        if (RESOURCESMANAGER == nullptr) RESOURCESMANAGER = root.FindInSubtree<ResourcesManager>(true);
+        if (PLAYER == nullptr) PLAYER = root.FindInSubtree<Player>(true);
+        if (CAM == nullptr) CAM = root.FindInSubtree<Cam>(true);
         if (IsInit()) return;
     }
 }

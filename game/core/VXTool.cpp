@@ -24,7 +24,7 @@ ash::Node* VXTool::FindClosestTransform(ash::Scene& scene, std::string_view tag,
     float bestDistance = 0.f;
     for (ash::Collider* collider : world->OverlapSphere(origin, distance)) {
         ash::Node& node = collider->GetNode();
-        if (!node.CompareTag(tag)) continue;
+        if (!node.HasTag(tag)) continue;
         const float d = glm::distance(node.Position(), origin);
         if (!best || d < bestDistance) {
             best = &node;
@@ -44,7 +44,7 @@ ash::Node* VXTool::FindNearestForwardTarget(ash::Scene& scene, std::string_view 
     float bestDistance = 0.f;
     for (ash::Collider* collider : world->OverlapSphere(origin, distance)) {
         ash::Node& node = collider->GetNode();
-        if (!node.CompareTag(tag)) continue;
+        if (!node.HasTag(tag)) continue;
         const glm::vec3 offset = node.Position() - origin;
         const float d = glm::length(offset);
         const glm::vec3 direction = d < 0.00001f ? glm::vec3(0.f) : offset / d;

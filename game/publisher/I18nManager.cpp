@@ -23,7 +23,7 @@ void I18nManager::OnCreate() {
     VXManager* root = OwningRoot();
     if (!root) return;
     root->SetI18nManager(this);
-    if (i18NResourcesManager == nullptr) i18NResourcesManager = GetNode().GetComponentInChildren<I18nResourcesManager>(true);
+    if (i18NResourcesManager == nullptr) i18NResourcesManager = GetNode().FindInSubtree<I18nResourcesManager>(true);
     InitLanguage();
 }
 

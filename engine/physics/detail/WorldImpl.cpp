@@ -209,7 +209,7 @@ void WorldImpl::Register(RigidBody& body) {
     _dirty = true;
     // Colliders at and below its node now belong to it (or to a body further down).
     _colliderScratch.clear();
-    body.GetNode().GetComponentsInChildren(_colliderScratch);
+    body.GetNode().FindAllInSubtree(_colliderScratch);
     for (Collider* c : _colliderScratch)
         if (c->_proxy && c->_proxy->world == this) MarkDirty(*c->_proxy);
 }
@@ -277,7 +277,7 @@ void WorldImpl::Snapshot(ColliderProxy& c) {
     c.collider->Describe(c.desc);
     c.mesh = c.desc.kind == ShapeDesc::Kind::Mesh ? static_cast<MeshCollider*>(c.collider)->Bvh() : nullptr;
     c.desc.mesh = c.mesh.get();
-    c.scale = node.LossyScale();
+    c.scale = node.WorldScale();
     c.layer = node.Layer();
     c.trigger = c.collider->IsTrigger();
     c.version = node.TransformVersion();
@@ -658,7 +658,7 @@ void WorldImpl::SyncFromScene() {
 
 void WorldImpl::ColliderMoved(ColliderProxy& c, const Node& node, uint32_t version) {
     c.version = version;
-    if (node.LossyScale() != c.scale) {
+    if (node.WorldScale() != c.scale) {
         MarkDirty(c);
         return;
     }

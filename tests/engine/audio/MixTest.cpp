@@ -24,7 +24,7 @@ TEST(Mix, GainIsVolumeTimesBusTimesMasterAndZeroWhenMuted) {
         float expected;
     };
     const Case cases[] = {
-        {"unity", 1.f, AudioBus::Effects, {}, {}, 1.f},
+        {"unit gain", 1.f, AudioBus::Effects, {}, {}, 1.f},
         {"product", 0.5f, AudioBus::Music, {0.5f}, {0.5f}, 0.125f},
         {"bus muted", 1.f, AudioBus::Effects, {1.f, true}, {}, 0.f},
         {"master muted", 1.f, AudioBus::Music, {}, {1.f, true}, 0.f},

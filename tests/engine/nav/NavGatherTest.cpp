@@ -188,7 +188,7 @@ TEST_F(NavGatherTest, GatheredLevelBakesIntoAWalkableMesh) {
         SCOPED_TRACE(c.what);
         NavGatherOptions options;
         options.obstacleLayers = c.obstacleLayers;
-        if (c.platformTaggedAsProp) options.blocksOnly = [](const Node& n) { return n.CompareTag("Prop"); };
+        if (c.platformTaggedAsProp) options.blocksOnly = [](const Node& n) { return n.HasTag("Prop"); };
         NavGeometry g;
         EXPECT_EQ(GatherStaticColliders(*level, g, options), 4u);
         const auto mesh = NavMesh::Bake(g, {}, "gathered");

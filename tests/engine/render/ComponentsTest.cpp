@@ -175,7 +175,7 @@ TEST_F(MaterialFiles, TemplatesReferToMeshAndMaterialAssets) {
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->mesh.Get(), mesh.get()) << "the template shares the cached mesh";
     EXPECT_EQ(renderer->SharedMaterial(), grey.get());
-    const Camera* camera = node->GetComponentInChildren<Camera>();
+    const Camera* camera = node->FindInSubtree<Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->clear, CameraClear::DepthOnly);
     EXPECT_EQ(camera->fieldOfView, 40.f);
@@ -199,7 +199,7 @@ TEST_F(MaterialFiles, TemplatesDescribeRigsEffectsAndLines) {
     EXPECT_EQ(skin->SharedMaterial(), resources.Load<Material>("grey").get());
     EXPECT_EQ(node->GetComponent<Outline>()->color, glm::vec4(0.f, 1.f, 0.f, 1.f));
 
-    auto* sparks = node->GetComponentInChildren<ParticleSystem>();
+    auto* sparks = node->FindInSubtree<ParticleSystem>();
     ASSERT_NE(sparks, nullptr);
     EXPECT_EQ(sparks->simulationSpace, SimulationSpace::World);
     EXPECT_EQ(sparks->stopAction, ParticleStopAction::Destroy);
@@ -209,7 +209,7 @@ TEST_F(MaterialFiles, TemplatesDescribeRigsEffectsAndLines) {
     app.RunFrames(1);
     EXPECT_EQ(sparks->ParticleCount(), 12u) << "played as it was instantiated";
 
-    const auto* beam = node->GetComponentInChildren<LineRenderer>();
+    const auto* beam = node->FindInSubtree<LineRenderer>();
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->PositionCount(), 2u);
     EXPECT_EQ(beam->textureMode, LineTextureMode::Tile);

@@ -48,11 +48,11 @@ TEST_F(SearchTest, DepthFirstSkipsInactiveUnlessAsked) {
     };
     for (const Case& c : {Case{false, "b", {"b", "b1"}}, Case{true, "a1", {"a1", "b", "b1"}}}) {
         SCOPED_TRACE(c.includeInactive);
-        Marker* first = root->GetComponentInChildren<Marker>(c.includeInactive);
+        Marker* first = root->FindInSubtree<Marker>(c.includeInactive);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->id, c.expectFirst);
         std::vector<Marker*> all;
-        root->GetComponentsInChildren(all, c.includeInactive);
+        root->FindAllInSubtree(all, c.includeInactive);
         std::vector<std::string> ids;
         for (auto* m : all) ids.push_back(m->id);
         EXPECT_EQ(ids, c.expectAll);
@@ -60,16 +60,16 @@ TEST_F(SearchTest, DepthFirstSkipsInactiveUnlessAsked) {
 }
 
 TEST_F(SearchTest, TheNodeItselfComesFirst) {
-    EXPECT_EQ(b->GetComponentInChildren<Marker>()->id, "b");
+    EXPECT_EQ(b->FindInSubtree<Marker>()->id, "b");
 }
 
 TEST_F(SearchTest, InParentsWalksUpFromTheNode) {
     Node* b1 = b->Find("b1");
     ASSERT_NE(b1, nullptr);
-    EXPECT_EQ(b1->GetComponentInParent<Marker>()->id, "b1");
+    EXPECT_EQ(b1->FindInAncestors<Marker>()->id, "b1");
     Node* bare = scene.CreateNode("bare", b1);
-    EXPECT_EQ(bare->GetComponentInParent<Marker>()->id, "b1");
-    EXPECT_EQ(root->GetComponentInParent<Marker>(), nullptr);
+    EXPECT_EQ(bare->FindInAncestors<Marker>()->id, "b1");
+    EXPECT_EQ(root->FindInAncestors<Marker>(), nullptr);
 }
 
 TEST_F(SearchTest, SceneSearchFollowsRootOrder) {

@@ -30,7 +30,7 @@ TEST(LevelNavigation, EveryBuiltLevelHasItsMeshAndARebuildReusesIt) {
     // Spawn point to a monster spot: the arena's ground is connected.
     Game* game = VXBehaviour::GAME.Get();
     ASSERT_NE(game, nullptr);
-    const Map* map = game->GetNode().GetComponentInChildren<Map>();
+    const Map* map = game->GetNode().FindInSubtree<Map>();
     ASSERT_NE(map, nullptr);
     std::vector<glm::vec3> corners;
     const ash::Node* spots = map->GetNode().Find("MonsterSpots");
