@@ -11,7 +11,7 @@ namespace ash {
 namespace {
 
 // Routine tags of method invocations carry a prefix so they never clash with a routine's own tag.
-std::string invokeTag(std::string_view method) { return "invoke:" + std::string(method); }
+std::string callTag(std::string_view method) { return "call:" + std::string(method); }
 
 Routine delayedCall(float delay, bool realTime, std::function<void()> fn) {
     if (realTime) {
@@ -44,35 +44,35 @@ void Behaviour::StopAllRoutines() {
     if (Scene* scene = GetScene()) scene->StopRoutines(*this);
 }
 
-void Behaviour::InvokeAfter(float delay, std::function<void()> fn, bool realTime) {
+void Behaviour::RunAfter(float delay, std::function<void()> fn, bool realTime) {
     StartRoutine(delayedCall(delay, realTime, std::move(fn)));
 }
 
-void Behaviour::Invoke(std::string_view method, float delay, float repeatRate) {
+void Behaviour::CallLater(std::string_view method, float delay, float repeatRate) {
     Scene* scene = GetScene();
     if (!scene) return;
     if (!Type().FindMethod(method)) {
-        ASH_LOG_ERROR("scene", "'{}' on '{}' has no method '{}' to invoke", Type().name, GetNode().Name(), method);
+        ASH_LOG_ERROR("scene", "'{}' on '{}' has no method '{}' to call later", Type().name, GetNode().Name(), method);
         return;
     }
     // The routine holds a raw pointer: it only runs while this component lives (the scheduler checks).
-    scene->StartRoutine(*this, repeatedCall(this, std::string(method), delay, repeatRate), invokeTag(method));
+    scene->StartRoutine(*this, repeatedCall(this, std::string(method), delay, repeatRate), callTag(method));
 }
 
-void Behaviour::CancelInvoke(std::string_view method) {
+void Behaviour::CancelCalls(std::string_view method) {
     Scene* scene = GetScene();
     if (!scene) return;
     if (method.empty()) {
         // Only the invocations: the component's other routines keep running.
-        for (const auto& m : Type().methods) scene->StopRoutines(*this, invokeTag(m.name));
+        for (const auto& m : Type().methods) scene->StopRoutines(*this, callTag(m.name));
     } else {
-        scene->StopRoutines(*this, invokeTag(method));
+        scene->StopRoutines(*this, callTag(method));
     }
 }
 
-bool Behaviour::IsInvoking(std::string_view method) const {
+bool Behaviour::IsCallPending(std::string_view method) const {
     Scene* scene = GetScene();
-    return scene && scene->HasRoutine(*this, invokeTag(method));
+    return scene && scene->HasRoutine(*this, callTag(method));
 }
 
 bool Behaviour::CallMethod(std::string_view method, const MethodArg& arg) {

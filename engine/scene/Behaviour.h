@@ -27,14 +27,14 @@ public:
 
     /// Calls `fn` once after `delay` seconds of game time, or of real time when `realTime`; a delay of 0 still
     /// waits for a later frame. No handle: it dies with the component.
-    void InvokeAfter(float delay, std::function<void()> fn, bool realTime = false);
+    void RunAfter(float delay, std::function<void()> fn, bool realTime = false);
 
     /// Calls the method registered as `method` (Fields::Method in Reflect) after `delay` seconds, then every
     /// `repeatRate` seconds when it is above 0, until cancelled. An unknown name is logged and ignored.
-    void Invoke(std::string_view method, float delay, float repeatRate = 0.f);
+    void CallLater(std::string_view method, float delay, float repeatRate = 0.f);
     /// Cancels pending calls of `method`, or all of them when empty.
-    void CancelInvoke(std::string_view method = {});
-    bool IsInvoking(std::string_view method) const;
+    void CancelCalls(std::string_view method = {});
+    bool IsCallPending(std::string_view method) const;
     /// Calls a registered method now; false (and a logged error) when there is none of that name.
     bool CallMethod(std::string_view method, const MethodArg& arg = {});
 };

@@ -49,7 +49,7 @@ void VXBehaviour::OnDestroy() {
 }
 
 void VXBehaviour::InvokeCallback(float delay, std::function<void()> callback, bool unscaleTIme) {
-    InvokeAfter(delay, std::move(callback), unscaleTIme);
+    RunAfter(delay, std::move(callback), unscaleTIme);
 }
 
 float VXBehaviour::ScreenScaleW() { return float(GamePlatform::Screen().width) / REFERENCE_WIDTH; }

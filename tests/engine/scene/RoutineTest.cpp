@@ -56,7 +56,7 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenOncePerFrame) {
     EXPECT_EQ(scene.RoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, InvokeAfterGameVersusRealClock) {
+TEST_F(RoutineTest, RunAfterGameVersusRealClock) {
     struct Case {
         bool realTime;
         bool expectFiredWhilePaused;
@@ -66,7 +66,7 @@ TEST_F(RoutineTest, InvokeAfterGameVersusRealClock) {
         Waiter* w = MakeWaiter();
         int calls = 0;
         app.GetTime().SetTimeScale(0.f);
-        w->InvokeAfter(0.1f, [&] { ++calls; }, c.realTime);
+        w->RunAfter(0.1f, [&] { ++calls; }, c.realTime);
         Frames(10);
         EXPECT_EQ(calls, c.expectFiredWhilePaused ? 1 : 0);
         app.GetTime().SetTimeScale(1.f);
@@ -79,7 +79,7 @@ TEST_F(RoutineTest, ZeroDelayStillDefersToALaterFrame) {
     Waiter* w = MakeWaiter();
     Frames(1);
     uint64_t firedFrame = 0;
-    w->InvokeAfter(0.f, [&] { firedFrame = app.GetTime().FrameCount(); });
+    w->RunAfter(0.f, [&] { firedFrame = app.GetTime().FrameCount(); });
     const uint64_t now = app.GetTime().FrameCount();
     EXPECT_EQ(firedFrame, 0u);
     Frames(1);
@@ -89,7 +89,7 @@ TEST_F(RoutineTest, ZeroDelayStillDefersToALaterFrame) {
 TEST_F(RoutineTest, DeactivationDropsRoutinesForGood) {
     Waiter* w = MakeWaiter();
     int calls = 0;
-    w->InvokeAfter(0.05f, [&] { ++calls; });
+    w->RunAfter(0.05f, [&] { ++calls; });
     w->StartRoutine(w->Steps());
     w->GetNode().SetActive(false);
     w->GetNode().SetActive(true);
@@ -101,7 +101,7 @@ TEST_F(RoutineTest, DeactivationDropsRoutinesForGood) {
 TEST_F(RoutineTest, DisablingTheComponentAloneKeepsRoutines) {
     Waiter* w = MakeWaiter();
     int calls = 0;
-    w->InvokeAfter(0.05f, [&] { ++calls; });
+    w->RunAfter(0.05f, [&] { ++calls; });
     w->SetEnabled(false);
     Frames(5);
     EXPECT_EQ(calls, 1);
@@ -110,7 +110,7 @@ TEST_F(RoutineTest, DisablingTheComponentAloneKeepsRoutines) {
 TEST_F(RoutineTest, DestructionDropsRoutinesAndInactiveObjectsStartNone) {
     Waiter* w = MakeWaiter();
     int calls = 0;
-    w->InvokeAfter(0.05f, [&] { ++calls; });
+    w->RunAfter(0.05f, [&] { ++calls; });
     scene.Destroy(&w->GetNode());
     Frames(5);
     EXPECT_EQ(calls, 0);
@@ -119,29 +119,29 @@ TEST_F(RoutineTest, DestructionDropsRoutinesAndInactiveObjectsStartNone) {
     Node* idle = scene.CreateNode("idle");
     auto* sleeper = idle->AddComponent<Waiter>();
     idle->SetActive(false);
-    sleeper->InvokeAfter(0.f, [&] { ++calls; });
+    sleeper->RunAfter(0.f, [&] { ++calls; });
     EXPECT_EQ(scene.RoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, InvokeByNameRepeatsUntilCancelled) {
+TEST_F(RoutineTest, CallByNameRepeatsUntilCancelled) {
     Waiter* w = MakeWaiter();
-    w->Invoke("Tick", 0.1f, 0.2f);
-    EXPECT_TRUE(w->IsInvoking("Tick"));
+    w->CallLater("Tick", 0.1f, 0.2f);
+    EXPECT_TRUE(w->IsCallPending("Tick"));
     Frames(5);  // t = 0.1
     EXPECT_EQ(w->ticks, 1);
     Frames(20);  // t = 0.5: calls at 0.3 and 0.5
     EXPECT_EQ(w->ticks, 3);
-    w->CancelInvoke("Tick");
-    EXPECT_FALSE(w->IsInvoking("Tick"));
+    w->CancelCalls("Tick");
+    EXPECT_FALSE(w->IsCallPending("Tick"));
     Frames(20);
     EXPECT_EQ(w->ticks, 3);
 }
 
-TEST_F(RoutineTest, CancelAllInvokesLeavesOtherRoutinesRunning) {
+TEST_F(RoutineTest, CancelAllCallsLeavesOtherRoutinesRunning) {
     Waiter* w = MakeWaiter();
-    w->Invoke("Tick", 0.f, 0.02f);
+    w->CallLater("Tick", 0.f, 0.02f);
     w->StartRoutine(w->Steps());
-    w->CancelInvoke();
+    w->CancelCalls();
     Frames(1);
     EXPECT_EQ(w->ticks, 0);
     EXPECT_THAT(w->log, ElementsAre("begin", "next"));
@@ -149,8 +149,8 @@ TEST_F(RoutineTest, CancelAllInvokesLeavesOtherRoutinesRunning) {
 
 TEST_F(RoutineTest, UnknownMethodNamesAreRefused) {
     Waiter* w = MakeWaiter();
-    w->Invoke("Missing", 0.f);
-    EXPECT_FALSE(w->IsInvoking("Missing"));
+    w->CallLater("Missing", 0.f);
+    EXPECT_FALSE(w->IsCallPending("Missing"));
     EXPECT_FALSE(w->CallMethod("Missing"));
     EXPECT_TRUE(w->CallMethod("Tick"));
     EXPECT_EQ(w->ticks, 1);
