@@ -87,7 +87,7 @@ void BM_OverlapSphereNonAlloc1000(benchmark::State& state) {
     const auto queries = [&] {
         for (int q = 0; q < 1000; ++q) {
             const glm::vec3 centre(float(q % 40) - 20.f, 0.5f, float(q / 40) - 12.f);
-            found += world.OverlapSphereNonAlloc(centre, 2.f, buffer, 16);
+            found += world.OverlapSphereInto(centre, 2.f, buffer, 16);
         }
     };
     queries();  // the world's scratch space reaches its size once

@@ -1,6 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraDirector.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -63,7 +63,7 @@ float DampFraction(float dt, float seconds) {
 
 void VirtualCamera::OnEnable() {
     if (Scene* scene = GetScene())
-        if (CameraBrain* brain = scene->FindFirst<CameraBrain>()) brain->Register(*this);
+        if (CameraDirector* director = scene->FindFirst<CameraDirector>()) director->Register(*this);
 }
 
 void VirtualCamera::Shake(float intensity, float duration) {

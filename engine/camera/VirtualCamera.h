@@ -51,9 +51,9 @@ struct AimComposer {
     }
 };
 
-/// One candidate view. The highest-priority live virtual camera drives the real camera (CameraBrain); on a
-/// change the brain blends from the old view to the new. Its node holds the raw pose it computes (body and
-/// aim); noise and shake are added only to the state it hands the brain. Without a follow target the node's
+/// One candidate view. The highest-priority live virtual camera drives the real camera (CameraDirector); on a
+/// change the director blends from the old view to the new. Its node holds the raw pose it computes (body and
+/// aim); noise and shake are added only to the state it hands the director. Without a follow target the node's
 /// position is kept; without a look-at target its rotation is kept.
 class VirtualCamera final : public Component {
     ASH_COMPONENT(VirtualCamera)
@@ -63,7 +63,7 @@ public:
     Ref<Node> follow;
     Ref<Node> lookAt;
     float fieldOfView = 60.f;  // vertical, degrees
-    /// Seconds the brain blends when this camera goes live; negative uses the brain's default.
+    /// Seconds the director blends when this camera goes live; negative uses the director's default.
     float blendIn = -1.f;
     FramingBody body;
     AimComposer composer;
@@ -100,10 +100,10 @@ public:
     /// The view this camera offers (pose with noise, fov) as of its last update.
     const CameraState& State() const { return _state; }
     /// Advances body, aim, noise and shakes by `dt` seconds; `aspect` is the screen's width / height.
-    /// Called by the brain every frame.
+    /// Called by the director every frame.
     void UpdateCamera(float dt, float aspect);
 
-    /// Order of going live among equal priorities (the most recent wins); set by the brain.
+    /// Order of going live among equal priorities (the most recent wins); set by the director.
     uint64_t activation = 0;
 
 protected:

@@ -34,7 +34,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radiu
     return out;
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(glm::vec3 centre, float radius, Collider** results, int capacity,
+int PhysicsWorld::OverlapSphereInto(glm::vec3 centre, float radius, Collider** results, int capacity,
                                         uint32_t layerMask, QueryTriggers triggers) {
     return _impl->OverlapSphere(centre, radius, layerMask, triggers, results, capacity);
 }

@@ -60,7 +60,7 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Include);
     /// The same into a caller's buffer: writes at most `capacity` colliders (the oldest ones when more touch)
     /// and returns how many it wrote. Makes no heap allocation once the world has served a query of that size.
-    int OverlapSphereNonAlloc(glm::vec3 centre, float radius, Collider** results, int capacity,
+    int OverlapSphereInto(glm::vec3 centre, float radius, Collider** results, int capacity,
                               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
     /// Nearest hit of the ray from `origin` along `direction` (need not be unit) within `maxDistance` metres.
     /// False (and `hit` untouched) when nothing is hit or the direction is zero. A ray starting inside a

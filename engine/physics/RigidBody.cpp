@@ -286,7 +286,7 @@ void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
     rb->activate(true);
 }
 
-void RigidBody::AddExplosionForce(float power, glm::vec3 centre, float radius, float upwardsModifier,
+void RigidBody::AddExplosion(float power, glm::vec3 centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!std::isfinite(power) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
         !Usable(centre, *this, "explosion centre") || !(radius > 0.f))

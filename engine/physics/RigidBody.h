@@ -88,7 +88,7 @@ class RigidBody final : public Component {
     /// distance measured to the body's centre of mass; nothing at or beyond `radius` (or when it is not
     /// positive). `upwardsModifier` metres lowers the point the push seems to come from, which lifts the
     /// body more.
-    void AddExplosionForce(float power, glm::vec3 centre, float radius, float upwardsModifier = 0.f,
+    void AddExplosion(float power, glm::vec3 centre, float radius, float upwardsModifier = 0.f,
                            ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;

@@ -27,7 +27,7 @@ public:
     /// Shorthand for SetClock(Unscaled) / SetClock(Game).
     Derived& SetUnscaled(bool unscaled = true);
     /// The tween also dies (without completing) when `object` dies; the target's death always kills it.
-    Derived& SetLink(const Object& object);
+    Derived& BindLifetime(const Object& object);
 
     /// Called once, when the delay is over and start values have been read.
     Derived& OnStart(TweenCallback fn);

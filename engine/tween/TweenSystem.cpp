@@ -208,7 +208,7 @@ int TweenSystem::KillKey(const void* key, bool complete) {
 bool TweenSystem::IsTweeningKey(const void* key) const {
     return key && _core->AnyWhere([key](const Slot& s) { return s.target == key; });
 }
-int TweenSystem::KillLinked(const Object& object, bool complete) {
+int TweenSystem::KillBound(const Object& object, bool complete) {
     const Handle h = object.GetHandle();
     return _core->KillWhere([h](const Slot& s) { return s.owner == h || s.link == h; }, complete);
 }
@@ -285,7 +285,7 @@ D& TweenControls<D>::SetUnscaled(bool unscaled) {
 }
 
 template <class D>
-D& TweenControls<D>::SetLink(const Object& object) {
+D& TweenControls<D>::BindLifetime(const Object& object) {
     if (Slot* s = find(_system, ASH_CORE, _id)) s->link = object.GetHandle();
     return Self();
 }

@@ -75,7 +75,7 @@ public:
     Tween Fill(IFloatTarget& target, float value, float duration);
     Tween Fill(IFloatTarget& target, const Object& lifetime, float value, float duration);
 
-    // Plain values handed to `onValue(value)` at every step. Link the tween to an object (SetLink) when the
+    // Plain values handed to `onValue(value)` at every step. Link the tween to an object (BindLifetime) when the
     // callback touches one. Ints are rounded to the nearest value.
     template <class F>
     Tween Value(float from, float to, float duration, F&& onValue) {
@@ -145,7 +145,7 @@ public:
     int Kill(const IColorTarget& target, bool complete = false);
     int Kill(const IFloatTarget& target, bool complete = false);
     /// Every tween whose target lifetime or link is `object`.
-    int KillLinked(const Object& object, bool complete = false);
+    int KillBound(const Object& object, bool complete = false);
     int KillAll(bool complete = false);
     bool IsTweening(const Node& node) const;
     bool IsTweening(const IColorTarget& target) const;

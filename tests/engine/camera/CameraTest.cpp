@@ -1,4 +1,4 @@
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraDirector.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Node.h"
@@ -23,42 +23,42 @@ protected:
         c->fieldOfView = fov;
         return c;
     }
-    CameraBrain* MakeBrain() {
-        auto* b = scene.CreateNode("MainCamera")->AddComponent<CameraBrain>();
+    CameraDirector* MakeDirector() {
+        auto* b = scene.CreateNode("MainCamera")->AddComponent<CameraDirector>();
         b->aspect = 1.f;
         return b;
     }
     void Frames(int n) { app.RunFrames(n, kDt); }
-    glm::vec3 Shown() const { return brain->GetNode().Position(); }
+    glm::vec3 Shown() const { return director->GetNode().Position(); }
 
     Application app;
     Scene& scene = app.GetScene();
-    CameraBrain* brain = nullptr;
+    CameraDirector* director = nullptr;
 };
 
 TEST_F(CameraTest, HighestPriorityDrivesTheCameraAndSwitchesBlend) {
     VirtualCamera* a = MakeCamera("A", {0.f, 0.f, 0.f}, 10, 40.f);
     VirtualCamera* b = MakeCamera("B", {10.f, 0.f, 0.f}, 5, 80.f);
-    brain = MakeBrain();  // made after the cameras: it finds them itself
+    director = MakeDirector();  // made after the cameras: it finds them itself
     Frames(1);
-    EXPECT_EQ(brain->LiveCamera(), a);
+    EXPECT_EQ(director->LiveCamera(), a);
     EXPECT_EQ(Shown(), glm::vec3(0.f));  // the first camera is a cut
-    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_FALSE(director->IsBlending());
 
     b->priority = 20;
     Frames(4);  // half of the default 1 s blend; in-out-sine is at 0.5 there
-    EXPECT_EQ(brain->LiveCamera(), b);
-    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_EQ(director->LiveCamera(), b);
+    EXPECT_TRUE(director->IsBlending());
     EXPECT_NEAR(Shown().x, 5.f, 1e-4f);
-    EXPECT_NEAR(brain->FieldOfView(), 60.f, 1e-3f);
+    EXPECT_NEAR(director->FieldOfView(), 60.f, 1e-3f);
     Frames(4);
-    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_FALSE(director->IsBlending());
     EXPECT_EQ(Shown(), glm::vec3(10.f, 0.f, 0.f));
-    EXPECT_FLOAT_EQ(brain->FieldOfView(), 80.f);
+    EXPECT_FLOAT_EQ(director->FieldOfView(), 80.f);
 }
 
 TEST_F(CameraTest, AnInterruptedBlendContinuesFromTheViewOnScreen) {
-    brain = MakeBrain();
+    director = MakeDirector();
     MakeCamera("A", {0.f, 0.f, 0.f}, 10);
     VirtualCamera* b = MakeCamera("B", {10.f, 0.f, 0.f}, 5);
     Frames(1);
@@ -74,22 +74,22 @@ TEST_F(CameraTest, AnInterruptedBlendContinuesFromTheViewOnScreen) {
 }
 
 TEST_F(CameraTest, TiesGoToTheLastEnabledAndLosingTheLiveCameraFallsBack) {
-    brain = MakeBrain();
+    director = MakeDirector();
     VirtualCamera* a = MakeCamera("A", {0.f, 0.f, 0.f}, 10);
     VirtualCamera* b = MakeCamera("B", {4.f, 0.f, 0.f}, 10);
     b->blendIn = 0.f;  // cuts to B
     Frames(1);
-    EXPECT_EQ(brain->LiveCamera(), b);
+    EXPECT_EQ(director->LiveCamera(), b);
     a->SetEnabled(false);
     a->SetEnabled(true);  // re-enabled: now the most recent of the tie
     Frames(1);
-    EXPECT_EQ(brain->LiveCamera(), a);
-    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_EQ(director->LiveCamera(), a);
+    EXPECT_TRUE(director->IsBlending());
     Frames(8);
     scene.Destroy(&a->GetNode());
     Frames(1);  // gone at the end of that frame
     Frames(1);
-    EXPECT_EQ(brain->LiveCamera(), b);
+    EXPECT_EQ(director->LiveCamera(), b);
     EXPECT_EQ(Shown(), glm::vec3(4.f, 0.f, 0.f));  // B cuts in (its blendIn is 0)
 }
 
@@ -108,7 +108,7 @@ TEST_F(CameraTest, FollowDampingConvergesOrSticks) {
         {true, {1.f, 1.f, 1.f}, 1.f, {0.01f, 0.01f, 0.01f}},
         {true, {0.f, 1.f, 2.f}, 1.f, {0.f, 0.01f, 0.1f}},
     };
-    brain = MakeBrain();
+    director = MakeDirector();
     Node* target = scene.CreateNode("Player");
     for (const auto& c : cases) {
         VirtualCamera* cam = MakeCamera("Follow", {0.f, 0.f, 0.f}, 10);
@@ -132,7 +132,7 @@ TEST_F(CameraTest, FollowDampingConvergesOrSticks) {
 class ComposerTest : public CameraTest {
 protected:
     void SetUp() override {
-        brain = MakeBrain();
+        director = MakeDirector();
         cam = MakeCamera("Aim", {0.f, 0.f, 0.f}, 10, 90.f);  // fov 90 at aspect 1: ndc = tan(angle)
         target = scene.CreateNode("Boss");
         target->SetPosition({0.f, 0.f, 10.f});
@@ -185,7 +185,7 @@ TEST_F(ComposerTest, TheTargetNeverLeavesTheSoftZone) {
 }
 
 TEST_F(CameraTest, ShakeDecaysToZeroAndTheStrongestOverlapCounts) {
-    brain = MakeBrain();
+    director = MakeDirector();
     VirtualCamera* cam = MakeCamera("Shaky", {0.f, 1.f, 0.f}, 10);
     Frames(1);
     const CameraState still = cam->State();

@@ -86,7 +86,7 @@ TEST_F(BodyTest, ExplosionPushesAwayAndFallsOffLinearlyToTheRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "distance " << c.distance);
         RigidBody* body = Floating(3.f, centre + glm::vec3(0.f, 0.f, -c.distance));
-        body->AddExplosionForce(10.f, centre, 5.f, 0.f, ForceMode::VelocityChange);
+        body->AddExplosion(10.f, centre, 5.f, 0.f, ForceMode::VelocityChange);
         const glm::vec3 v = body->Velocity();
         EXPECT_NEAR(glm::length(v), c.speed, 1e-3f);
         if (c.speed > 0.f) {
@@ -100,8 +100,8 @@ TEST_F(BodyTest, ExplosionUpwardsModifierLiftsAndImpulseDependsOnMass) {
     const glm::vec3 centre(0.f, 10.f, 0.f);
     RigidBody* light = Floating(1.f, centre + glm::vec3(2.f, 0.f, 0.f));
     RigidBody* heavy = Floating(4.f, centre + glm::vec3(-2.f, 0.f, 0.f));
-    light->AddExplosionForce(10.f, centre, 5.f, 2.f, ForceMode::Impulse);
-    heavy->AddExplosionForce(10.f, centre, 5.f, 0.f, ForceMode::Impulse);
+    light->AddExplosion(10.f, centre, 5.f, 2.f, ForceMode::Impulse);
+    heavy->AddExplosion(10.f, centre, 5.f, 0.f, ForceMode::Impulse);
     // Seen from 2 m below the centre, the light body lies at 45° up; the distance still counts from the centre.
     EXPECT_NEAR(light->Velocity().x, light->Velocity().y, 1e-4f);
     EXPECT_NEAR(glm::length(light->Velocity()), 6.f, 1e-3f);
@@ -221,7 +221,7 @@ TEST_F(BodyTest, BadInputIsRefusedAndTheSimulationStaysFinite) {
     body->SetVelocity({0.f, nan, 0.f});
     body->AddTorque({0.f, 0.f, inf});
     body->MovePosition({nan, 0.f, 0.f});
-    body->AddExplosionForce(nan, {0.f, 10.f, 1.f}, 5.f);
+    body->AddExplosion(nan, {0.f, 10.f, 1.f}, 5.f);
     Steps(2);
     const glm::vec3 p = body->GetNode().Position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));

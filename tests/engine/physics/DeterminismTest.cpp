@@ -42,7 +42,7 @@ std::vector<float> RunPile(uint64_t seed) {
     std::vector<float> trace;
     for (int step = 0; step < 150; ++step) {
         if (step == 60)
-            for (RigidBody* body : bodies) body->AddExplosionForce(8.f, {0.f, 0.f, 0.f}, 6.f, 1.f, ForceMode::Impulse);
+            for (RigidBody* body : bodies) body->AddExplosion(8.f, {0.f, 0.f, 0.f}, 6.f, 1.f, ForceMode::Impulse);
         app.Frame(0.02f);
         for (RigidBody* body : bodies) {
             const glm::vec3 p = body->GetNode().Position();

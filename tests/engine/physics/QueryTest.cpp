@@ -65,12 +65,12 @@ TEST_F(QueryTest, OverlapSphereHonoursLayerMaskAndTriggers) {
 
 TEST_F(QueryTest, OverlapSphereNonAllocFillsUpToCapacityOldestFirst) {
     Collider* buffer[4] = {};
-    EXPECT_EQ(world.OverlapSphereNonAlloc({2.f, 0.f, 0.f}, 2.1f, buffer, 4), 3);
+    EXPECT_EQ(world.OverlapSphereInto({2.f, 0.f, 0.f}, 2.1f, buffer, 4), 3);
     EXPECT_EQ(buffer[3], nullptr);
-    EXPECT_EQ(world.OverlapSphereNonAlloc({2.f, 0.f, 0.f}, 2.1f, buffer, 2), 2);
+    EXPECT_EQ(world.OverlapSphereInto({2.f, 0.f, 0.f}, 2.1f, buffer, 2), 2);
     EXPECT_EQ(Names({buffer[0], buffer[1]}), (std::vector<std::string>{"solid", "zone"}));
-    EXPECT_EQ(world.OverlapSphereNonAlloc({2.f, 0.f, 0.f}, 2.1f, buffer, 0), 0);
-    EXPECT_EQ(world.OverlapSphereNonAlloc({2.f, 0.f, 0.f}, 2.1f, nullptr, 4), 0);
+    EXPECT_EQ(world.OverlapSphereInto({2.f, 0.f, 0.f}, 2.1f, buffer, 0), 0);
+    EXPECT_EQ(world.OverlapSphereInto({2.f, 0.f, 0.f}, 2.1f, nullptr, 4), 0);
 }
 
 TEST_F(QueryTest, RaycastReportsTheNearestAcceptedHit) {

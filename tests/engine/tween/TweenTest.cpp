@@ -230,7 +230,7 @@ TEST_F(TweenTest, DestroyedTargetsEndTheirTweensWithoutCompleting) {
     tweens.Color(*swatch, {0.f, 0.f, 0.f, 1.f}, 1.f).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
     Node* linkOwner = scene.CreateNode("owner");
     float last = 0.f;
-    tweens.Value(0.f, 1.f, 1.f, [&](float v) { last = v; }).SetLink(*linkOwner).OnKill([&] { ++kills; });
+    tweens.Value(0.f, 1.f, 1.f, [&](float v) { last = v; }).BindLifetime(*linkOwner).OnKill([&] { ++kills; });
     Frames(2);
     scene.Destroy(node);
     scene.Destroy(swatch);
@@ -349,7 +349,7 @@ TEST_F(TweenTest, ATargetOwnedByAnotherObjectDiesWithIt) {
     } material;
     tweens.Color(material, *node, {0.f, 0.f, 0.f, 0.f}, 1.f);
     EXPECT_TRUE(tweens.IsTweening(material));
-    EXPECT_EQ(tweens.KillLinked(*node), 1);
+    EXPECT_EQ(tweens.KillBound(*node), 1);
     tweens.Color(material, *node, {0.f, 0.f, 0.f, 0.f}, 1.f);
     scene.Destroy(node);
     Frames(2);

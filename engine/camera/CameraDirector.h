@@ -13,8 +13,8 @@ class VirtualCamera;
 /// Sits on the node of the real camera: each frame (after-frame handler, late) it updates every enabled
 /// virtual camera of the scene, picks the live one (highest priority; ties go to the one enabled last),
 /// blends on a change and writes the result to this node's transform. The renderer reads FieldOfView().
-class CameraBrain final : public Component {
-    ASH_COMPONENT(CameraBrain)
+class CameraDirector final : public Component {
+    ASH_COMPONENT(CameraDirector)
 
 public:
     static constexpr int kExecutionOrder = 1000;

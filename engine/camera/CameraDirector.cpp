@@ -1,4 +1,4 @@
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraDirector.h"
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Time.h"
@@ -9,27 +9,27 @@
 
 namespace ash {
 
-void CameraBrain::OnEnable() {
-    // Cameras enabled before this brain existed.
+void CameraDirector::OnEnable() {
+    // Cameras enabled before this director existed.
     std::vector<VirtualCamera*> found;
     GetScene()->FindAll(found);
     for (VirtualCamera* c : found)
         if (c->IsActiveAndEnabled()) Register(*c);
 }
 
-void CameraBrain::Register(VirtualCamera& camera) {
+void CameraDirector::Register(VirtualCamera& camera) {
     camera.activation = ++_activations;
     for (const auto& c : _cameras)
         if (c.Get() == &camera) return;
     _cameras.emplace_back(&camera);
 }
 
-void CameraBrain::OnAfterUpdate() {
+void CameraDirector::OnAfterUpdate() {
     const Time& time = GetScene()->GetTime();
     Step(unscaledTime ? time.UnscaledDelta() : time.Delta());
 }
 
-void CameraBrain::Step(float dt) {
+void CameraDirector::Step(float dt) {
     std::erase_if(_cameras, [](const Ref<VirtualCamera>& c) { return !c; });
     VirtualCamera* best = nullptr;
     for (const auto& ref : _cameras) {
