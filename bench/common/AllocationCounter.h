@@ -1,7 +1,7 @@
 #pragma once
-// Counts heap allocations of the whole benchmark program (it replaces the global operator new), so a
-// benchmark can report allocations per iteration. Link AllocationCounter.cpp into the benchmark binary.
-#include <atomic>
+// Counts heap allocations of the whole program: linking `ash_allocation_counter` replaces every form of the
+// global operator new and delete. Benchmarks report allocations per iteration with it; tests assert that a
+// steady frame allocates nothing.
 #include <cstdint>
 
 namespace ash::bench {

@@ -15,7 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
-#include "tests/engine/render/AllocationProbe.h"
+#include "bench/common/AllocationCounter.h"
 #include "tests/engine/render/GpuFixture.h"
 
 #include <filesystem>
@@ -129,9 +129,9 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndHonourTheirLayers) {
 TEST_F(RenderSystemTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 500; ++i) AddBox({float(i % 20) * 0.3f - 3.f, float(i / 20) * 0.3f - 3.f, 4.f})->GetMaterial();
     for (int i = 0; i < 3; ++i) system->Render(scene());
-    const uint64_t before = AllocationCount();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 10; ++i) system->Render(scene());
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
     EXPECT_EQ(system->Stats().instances, 500);
 }
 
@@ -297,9 +297,9 @@ TEST_F(RenderSystemTest, SteadyFramesWithRigsEffectsAndLinesAllocateNothing) {
         system->Render(scene());
     };
     for (int i = 0; i < 60; ++i) frame();
-    const uint64_t before = AllocationCount();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
     EXPECT_EQ(system->Stats().outlines, 10);
     EXPECT_GT(system->Stats().particles, 200);
 }
