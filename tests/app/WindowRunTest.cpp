@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
+
+// The window is opened and closed inside the test, and the software GL driver's worker threads can still be
+// winding down when the leak checker suspends every thread at exit, which crashes the checker itself. Leak
+// checking of the same drawing code runs in the render and interface GPU tests, which keep their window.
+extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace Kestrune::App {
 namespace {
@@ -18,6 +24,7 @@ std::filesystem::path freshFolder(const char* name) {
 // The whole windowed path on the offscreen driver: the game scene is loaded, the first level is built and
 // drawn, and the screenshot shows the sky above the arena and its ground in the middle.
 TEST(WindowRun, ScreenshotShowsTheFirstArena) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a driver chosen by the caller
     const auto dir = freshFolder("kestrune-window-");
     AppOptions options;
     options.mode = RunMode::Window;
