@@ -18,6 +18,7 @@
 #include "game/core/GameSession.h"
 
 #include <chrono>
+#include <thread>
 
 namespace Kestrune::App {
 namespace {
@@ -32,9 +33,19 @@ public:
         return dt;
     }
 
+    /// Waits out the rest of a frame of `minimum` seconds: the cap for displays where vsync is unavailable,
+    /// so the game does not spin the processor (and drain a battery) drawing frames nobody sees.
+    void Cap(float minimum) {
+        const auto until = _last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<float>(minimum));
+        if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_until(until);
+    }
+
 private:
     std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
 };
+
+constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
 void bindActions(ash::Input& input) {
     input.Bind("Ability1", ash::Binding::Of(ash::Key::J));
@@ -114,6 +125,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         }
         window->SwapBuffers();
         if (options.frames > 0 && frames >= options.frames) break;
+        clock.Cap(kMinimumFrameSeconds);
     }
     session.Quit();
     return exitCode;
