@@ -49,32 +49,49 @@ Gpu& SharedGpu() {
     return gpu;
 }
 
-void BuildArena(ash::Scene& scene, int monsters, bool ownMaterials) {
+/// The camera, the sun and the floor every benchmark arena shares.
+void BuildStage(ash::Scene& scene) {
     ash::Node* eye = scene.CreateNode("camera");
     eye->SetPosition({0.f, 14.f, -16.f});
     eye->LookAt({0.f, 0.f, 2.f});
     eye->AddComponent<ash::Camera>()->fieldOfView = 50.f;
     scene.CreateNode("sun")->AddComponent<ash::Light>()->GetNode().SetForward({0.3f, -1.f, 0.5f});
-
     auto floorMaterial = std::make_shared<ash::Material>(ash::ShaderKind::Lit, "floor");
     floorMaterial->SetMainColor({0.35f, 0.55f, 0.35f, 1.f});
     auto* floor = scene.CreateNode("floor")->AddComponent<ash::MeshRenderer>();
     floor->SetMesh(std::make_shared<ash::Mesh>(ash::MakePlane(40.f, 40.f, 8, 8)));
     floor->SetSharedMaterial(floorMaterial);
+}
 
-    // Monsters fill the part of the arena the portrait view shows: 8 m across, 14 m deep.
-    const float width = 8.f, depth = 14.f;
-    const int columns = std::max(1, int(std::lround(std::sqrt(float(monsters) * width / depth))));
-    const int rows = (monsters + columns - 1) / columns;
-    const float dx = width / float(columns), dz = depth / float(rows);
-    const float size = std::min(0.8f, 0.8f * std::min(dx, dz));
+/// Monsters fill the part of the arena the portrait view shows, 8 m across and 14 m deep, in a grid.
+struct MonsterGrid {
+    static constexpr float kWidth = 8.f, kDepth = 14.f;
+    int columns;
+    float dx, dz, size;
+
+    explicit MonsterGrid(int monsters)
+        : columns(std::max(1, int(std::lround(std::sqrt(float(monsters) * kWidth / kDepth))))) {
+        const int rows = (monsters + columns - 1) / columns;
+        dx = kWidth / float(columns);
+        dz = kDepth / float(rows);
+        size = std::min(0.8f, 0.8f * std::min(dx, dz));
+    }
+    glm::vec3 Place(int i, float height) const {
+        return {(float(i % columns) + 0.5f) * dx - kWidth * 0.5f, height,
+                (float(i / columns) + 0.5f) * dz - kDepth * 0.5f + 2.f};
+    }
+};
+
+void BuildArena(ash::Scene& scene, int monsters, bool ownMaterials) {
+    BuildStage(scene);
+    const MonsterGrid grid(monsters);
+    const float size = grid.size;
     auto body = std::make_shared<ash::Mesh>(ash::MakeBox({size, size * 1.25f, size}));
     auto grey = std::make_shared<ash::Material>(ash::ShaderKind::Lit, "monster");
     grey->SetMainColor({0.6f, 0.6f, 0.6f, 1.f});
     for (int i = 0; i < monsters; ++i) {
         ash::Node* node = scene.CreateNode("monster");
-        node->SetPosition({(float(i % columns) + 0.5f) * dx - width * 0.5f, size * 0.625f,
-                           (float(i / columns) + 0.5f) * dz - depth * 0.5f + 2.f});
+        node->SetPosition(grid.Place(i, size * 0.625f));
         node->SetEulerAngles({0.f, float(i * 37 % 360), 0.f});
         auto* r = node->AddComponent<ash::MeshRenderer>();
         r->SetMesh(body);
@@ -142,22 +159,9 @@ struct MonsterMeshes {
 /// Monsters as in BuildArena's layout, each a rig of four parts (body, head, two arms) with its own tint and
 /// a small emitter of glowing motes; the first few are possessed (outlined).
 void BuildRigArena(ash::Scene& scene, int monsters) {
-    ash::Node* eye = scene.CreateNode("camera");
-    eye->SetPosition({0.f, 14.f, -16.f});
-    eye->LookAt({0.f, 0.f, 2.f});
-    eye->AddComponent<ash::Camera>()->fieldOfView = 50.f;
-    scene.CreateNode("sun")->AddComponent<ash::Light>()->GetNode().SetForward({0.3f, -1.f, 0.5f});
-    auto floorMaterial = std::make_shared<ash::Material>(ash::ShaderKind::Lit, "floor");
-    floorMaterial->SetMainColor({0.35f, 0.55f, 0.35f, 1.f});
-    auto* floor = scene.CreateNode("floor")->AddComponent<ash::MeshRenderer>();
-    floor->SetMesh(std::make_shared<ash::Mesh>(ash::MakePlane(40.f, 40.f, 8, 8)));
-    floor->SetSharedMaterial(floorMaterial);
-
-    const float width = 8.f, depth = 14.f;
-    const int columns = std::max(1, int(std::lround(std::sqrt(float(monsters) * width / depth))));
-    const int rows = (monsters + columns - 1) / columns;
-    const float dx = width / float(columns), dz = depth / float(rows);
-    const float s = std::min(0.8f, 0.8f * std::min(dx, dz));
+    BuildStage(scene);
+    const MonsterGrid grid(monsters);
+    const float s = grid.size;
     const MonsterMeshes meshes{std::make_shared<ash::Mesh>(ash::MakeBox({s * 0.7f, s * 0.8f, s * 0.6f})),
                                std::make_shared<ash::Mesh>(ash::MakeBox({s * 0.45f, s * 0.4f, s * 0.45f})),
                                std::make_shared<ash::Mesh>(ash::MakeBox({s * 0.15f, s * 0.5f, s * 0.15f}))};
@@ -167,8 +171,7 @@ void BuildRigArena(ash::Scene& scene, int monsters) {
     mote->MakeAdditive();
     for (int i = 0; i < monsters; ++i) {
         ash::Node* root = scene.CreateNode("monster");
-        root->SetPosition({(float(i % columns) + 0.5f) * dx - width * 0.5f, 0.f,
-                           (float(i / columns) + 0.5f) * dz - depth * 0.5f + 2.f});
+        root->SetPosition(grid.Place(i, 0.f));
         root->SetEulerAngles({0.f, float(i * 37 % 360), 0.f});
         ash::Node* left = scene.CreateNode("leftArm", root);
         ash::Node* right = scene.CreateNode("rightArm", root);
