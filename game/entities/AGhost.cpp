@@ -14,7 +14,8 @@ void AGhost::OnStart() {
 }
 
 void AGhost::TryPossessMonster(ash::Node* target) {
-    if (!target) return;
+    // A ghost is in one body at a time: a request while inside (a delayed evolution step, an AI) is ignored.
+    if (!target || _currentMonster) return;
     Monster* monster = target->FindInAncestors<Monster>(true);
     if (monster && monster->IsPossessable()) PossessMonster(*monster);
 }

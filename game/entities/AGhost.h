@@ -49,7 +49,8 @@ public:
     Monster* currentMonster() const { return _currentMonster.Get(); }
     const PlayerMultiInfo& MultiInfo() const { return _playerMultiInfo; }
 
-    /// Possesses the monster on `target` or its ancestors when it is possessable; otherwise nothing.
+    /// Possesses the monster on `target` or its ancestors when it is possessable and the ghost is free;
+    /// otherwise nothing.
     void TryPossessMonster(ash::Node* target);
     virtual void PossessMonster(Monster& monster);
     /// Leaves the current monster (nothing without one): the ghost reappears where the body stands.
