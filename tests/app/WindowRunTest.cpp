@@ -23,7 +23,7 @@ std::filesystem::path freshFolder(const char* name) {
 
 // The whole windowed path on the offscreen driver: the game scene is loaded, the first level is built and
 // drawn, and the screenshot shows the sky above the arena and its ground in the middle.
-TEST(WindowRun, ScreenshotShowsTheFirstArena) {
+TEST(WindowRun, ScreenshotShowsThePlayersGhostInTheFirstArena) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a driver chosen by the caller
     const auto dir = freshFolder("kestrune-window-");
     AppOptions options;
@@ -35,12 +35,21 @@ TEST(WindowRun, ScreenshotShowsTheFirstArena) {
     const auto image = ash::Image::Load(options.screenshot);
     ASSERT_TRUE(image) << "no screenshot written";
     ASSERT_GT(image->Width(), 100);
-    const glm::u8vec4 sky = image->At(image->Width() / 2, 5);
-    const glm::u8vec4 ground = image->At(image->Width() / 2, image->Height() / 2);
-    // The clear colour is a light blue; the ground material is green.
-    EXPECT_GT(sky.b, sky.r) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
-    EXPECT_GT(ground.g, ground.r) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
-    EXPECT_GT(ground.g, ground.b);
+    // The camera follows the player's ghost from above: the arena's green floor, the pale ghost near the
+    // middle of the picture, and past the near edge of the arena the clear colour (a light blue).
+    auto count = [&](int y0, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = 0; x < image->Width(); x += 2) n += test(image->At(x, y));
+        return n;
+    };
+    const int h = image->Height();
+    const int floor = count(0, h / 2, [](glm::u8vec4 c) { return c.g > c.r + 20 && c.g > c.b + 20; });
+    const int ghost = count(h / 3, 2 * h / 3, [](glm::u8vec4 c) { return c.r > 180 && c.g > 220 && c.b > 220; });
+    const int sky = count(h / 2, h, [](glm::u8vec4 c) { return c.b > c.r + 40 && c.b > 180; });
+    EXPECT_GT(floor, 1000) << "green floor";
+    EXPECT_GT(ghost, 20) << "the player's pale ghost";
+    EXPECT_GT(sky, 100) << "the clear colour beyond the arena";
     std::filesystem::remove_all(dir);
 }
 
