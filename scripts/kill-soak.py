@@ -45,12 +45,13 @@ def read_store(path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--kills", type=int, default=1000)
+    parser.add_argument("--kills", type=int, default=1000, help="kills to make (runs that end first do not count)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--game", default=default_game())
     parser.add_argument("--data-dir", help="folder of the store (default: a fresh temporary folder)")
     parser.add_argument("--max-delay", type=float, default=None,
-                        help="longest time before a kill, s (default: the measured length of one run)")
+                        help="longest time before a kill at the start, s (default: the measured length of one run);"
+                             " it then follows the length of the runs")
     args = parser.parse_args()
     if not args.game:
         sys.exit("no built game: build the release or dev preset, or pass --game")
@@ -75,14 +76,19 @@ def main():
     killed = finished = 0
     failures = []
     started = time.monotonic()
-    for n in range(1, args.kills + 1):
+    n = 0
+    while killed < args.kills and n < 3 * args.kills:
+        n += 1
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(rng.uniform(0, max_delay))
         if process.poll() is None:
             process.send_signal(signal.SIGKILL)
             killed += 1
+            max_delay *= 1.02
         else:
+            # The machine got faster (or the runs shorter): kill sooner so most runs die mid-way.
             finished += 1
+            max_delay *= 0.9
         process.wait()
 
         problem = None
@@ -105,7 +111,7 @@ def main():
             print(f"  run {n}: {problem}")
             if len(failures) >= 5:
                 break
-        if n % 100 == 0:
+        if n % 200 == 0:
             print(f"  {n} runs: {killed} killed, {finished} ended by themselves, stored level {highest}")
 
     elapsed = time.monotonic() - started

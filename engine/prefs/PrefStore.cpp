@@ -171,7 +171,7 @@ struct PrefStore::Impl {
         int rc = SQLITE_OK;
         {
             Statement check;
-            if ((rc = check.Prepare(db, "PRAGMA quick_check")) != SQLITE_OK) return Fail(rc);
+            if ((rc = check.Prepare(db, "PRAGMA integrity_check")) != SQLITE_OK) return Fail(rc);
             rc = sqlite3_step(check.Get());
             if (rc != SQLITE_ROW) return Fail(rc);
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));

@@ -157,6 +157,12 @@ TEST(VorbisReader, CutOrDamagedStreamsNeverCrash) {
         }
     };
     for (size_t cut = 0; cut < bytes->size(); cut += 37) check(std::span(*bytes).first(cut), "cut at " + std::to_string(cut));
+    // Found by fuzzing: a last page with a wild sequence number and no body, then bytes that are no page.
+    for (const char* found : {"crafted_last_page.ogg"}) {
+        const auto image = detail::ReadFileBytes(fs::path(ASH_TEST_DATA) / found);
+        ASSERT_TRUE(image) << found;
+        check(*image, found);
+    }
     Random random(11);
     for (int round = 0; round < 300; ++round) {
         std::vector<std::byte> damaged = *bytes;
