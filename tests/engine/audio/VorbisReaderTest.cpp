@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace ash {
 namespace {
@@ -151,7 +152,7 @@ TEST(VorbisReader, CutOrDamagedStreamsNeverCrash) {
         const DecodeResult r = DecodeVorbis(image);
         if (r.Ok()) {
             EXPECT_FALSE(r.audio.samples.empty()) << what;
-            EXPECT_EQ(r.audio.samples.size() % 2, 0u) << what;
+            EXPECT_EQ(r.audio.samples.size() % size_t(r.audio.channels), 0u) << what;
         } else {
             EXPECT_FALSE(r.message.empty()) << what;
         }
