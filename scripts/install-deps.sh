@@ -10,6 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
   libspdlog-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei python3
+  # the fuzzing harnesses (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, the symbolizer
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
