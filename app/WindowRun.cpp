@@ -15,7 +15,10 @@
 #include "engine/ui/draw/UIFontAtlas.h"
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
+#include "game/core/Game.h"
 #include "game/core/GameSession.h"
+
+#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <thread>
@@ -47,6 +50,23 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
+/// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
+/// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
+/// starting to move there. True when the run should end.
+bool handleScreenKeys(const ash::Input& input) {
+    Game* game = VXBehaviour::GAME.Get();
+    if (!game) return input.ActionPressed("Back");
+    if (input.ActionPressed("Back")) {
+        if (game->state() == Game::States::Home) return true;
+        game->SetState(Game::States::Home);
+        return false;
+    }
+    const bool moving = glm::length(input.MoveAxis()) > 0.5f;
+    if (game->state() == Game::States::Home && (input.ActionPressed("Play") || moving))
+        game->SetState(Game::States::Playing);
+    return false;
+}
+
 void bindActions(ash::Input& input) {
     input.Bind("Ability1", ash::Binding::Of(ash::Key::J));
     input.Bind("Ability1", ash::Binding::Of(ash::MouseButton::Right));
@@ -54,6 +74,13 @@ void bindActions(ash::Input& input) {
     input.Bind("Ability2", ash::Binding::Of(ash::Key::K));
     input.Bind("Ability2", ash::Binding::Of(ash::MouseButton::Middle));
     input.Bind("Ability2", ash::Binding::Of(ash::GamepadButton::B));
+    input.Bind("ZoomIn", ash::Binding::Of(ash::Key::Q));
+    input.Bind("ZoomIn", ash::Binding::Of(ash::GamepadButton::RightShoulder));
+    input.Bind("ZoomOut", ash::Binding::Of(ash::Key::E));
+    input.Bind("ZoomOut", ash::Binding::Of(ash::GamepadButton::LeftShoulder));
+    input.Bind("Play", ash::Binding::Of(ash::Key::Space));
+    input.Bind("Play", ash::Binding::Of(ash::Key::Enter));
+    input.Bind("Play", ash::Binding::Of(ash::GamepadButton::Start));
     input.Bind("Back", ash::Binding::Of(ash::Key::Escape));
     input.Bind("Back", ash::Binding::Of(ash::GamepadButton::Back));
 }
@@ -107,6 +134,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         windowInput.Feed(*window);
+        if (handleScreenKeys(input)) break;
         // The interface takes the pointers it is under; the rest stay with the game.
         for (const ash::PointerEvent& pointer : input.TakePointers()) ui.HandlePointer(scene, pointer);
         if (window->HasFocus() != focused) {

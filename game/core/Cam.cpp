@@ -152,8 +152,10 @@ void Cam::CamShake(float intensity, float time) {
 void Cam::ReadZoomKeys() {
     const ash::Input* input = GetScene()->GetSystem<ash::Input>();
     if (!input) return;
-    if (input->ActionPressed("ZoomIn") && _canZoomIn) ZoomPlus();
-    if (input->ActionPressed("ZoomOut") && _canZoomOut) ZoomMinus();
+    // One step per key press or per frame of wheel turning: away from the player comes closer.
+    const float wheel = input->WheelDelta().y;
+    if ((input->ActionPressed("ZoomIn") || wheel > 0.f) && _canZoomIn) ZoomPlus();
+    if ((input->ActionPressed("ZoomOut") || wheel < 0.f) && _canZoomOut) ZoomMinus();
 }
 
 void Cam::OnUpdate() {

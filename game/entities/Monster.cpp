@@ -99,6 +99,7 @@ void Monster::OnMonsterLeave() {
     if (ash::Animator* animator = monsterAnimator.Get()) {
         animator->SetBool("Moving", false);
         animator->SetBool("RunFast", false);
+        if (hps() <= 0.f) animator->SetTrigger("Death");
     }
     SinkBody();
 }
@@ -123,6 +124,7 @@ void Monster::SetOutlineColor() {
 void Monster::_TakeDamage(float damage) {
     if (_monsterState == MonsterState::Inanimate) return;
     ADamageable::_TakeDamage(damage);
+    if (ash::Animator* animator = monsterAnimator.Get(); animator && isAlive()) animator->SetTrigger("Hit");
     PlayEntitySound("Punch" + std::to_string(GetRandom().Range(1, 4)), 1.f, 0.8f, 1.2f);
     if (ComeToLife* look = comeToLife.Get()) look->BlinkDamage();
 }
