@@ -22,6 +22,7 @@
 #include "game/entities/PlayerMulti.h"
 #include "game/entities/VfxManager.h"
 #include "game/progression/MonsterManager.h"
+#include "game/progression/MonsterXPController.h"
 
 namespace Kestrune {
 
@@ -54,6 +55,7 @@ void RegisterEntityTypes(ash::Resources& resources) {
     registry.Register<VfxManager>();
     registry.Register<RadiusTargetDetector>();
     registry.Register<MonsterManager>();
+    registry.Register<MonsterXPController>();
     using S = Monster::MonsterState;
     registry.RegisterEnum<S>({{"None", S::None}, {"Inanimate", S::Inanimate}, {"Possessed", S::Possessed}});
 

@@ -1,6 +1,7 @@
 #include "tests/game/entities/EntityWorld.h"
 
 #include "game/progression/MonsterManager.h"
+#include "game/progression/MonsterXPController.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,53 @@ TEST(CameraTest, TheCameraFollowsTheGhostAndThenItsMonster) {
     EXPECT_EQ(world.cam->vCam->follow.Get(), &monster.GetNode());
     monster.Kill();
     EXPECT_EQ(world.cam->vCam->follow.Get(), &ghost->GetNode()) << "back on the ghost once it is out";
+}
+
+}  // namespace
+}  // namespace Kestrune::test
+
+namespace Kestrune::test {
+namespace {
+
+TEST(ExperienceTest, TimePointsAreTwoPerWholeSecondUpToTheCap) {
+    struct Case {
+        float seconds;
+        int points;
+    } cases[] = {{0.9f, 0}, {1.f, 2}, {37.9f, 74}, {50.f, 100}, {120.f, 100}, {-1.f, 0}};
+    for (const Case& c : cases) EXPECT_EQ(MonsterXPController::TimePoints(c.seconds, 100), c.points) << c.seconds;
+}
+
+TEST(ExperienceTest, AWonLevelCreditsTheSelectedMonsterUpToItsCap) {
+    struct Case {
+        const char* name;
+        float before, seconds;
+        float after, panel;
+    } cases[] = {
+        {"a level of 20 s", 10.f, 20.f, 50.f, 2.5f},
+        {"a gain stops exactly at the cap", 90.f, 20.f, 100.f, 2.5f},
+        {"already full: nothing, a shorter panel", 100.f, 30.f, 100.f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityWorld world;
+        Roster roster(world);
+        ash::Node* node = world.scene.CreateNode("XP");
+        auto* xp = node->AddComponent<MonsterXPController>();
+        roster.manager->GetMonsterData(1)->xp = c.before;
+        roster.manager->GetMonsterData(2)->xp = 0.f;
+        world.Play();
+        world.Seconds(c.seconds);
+        world.game->SetState(Game::States::Win);
+        EXPECT_FLOAT_EQ(xp->LastXP(), c.before);
+        EXPECT_FLOAT_EQ(roster.manager->GetMonsterData(1)->xp, c.after);
+        EXPECT_FLOAT_EQ(roster.manager->GetMonsterData(2)->xp, 0.f) << "only the selected monster gains";
+        EXPECT_FLOAT_EQ(xp->PanelTime(), c.panel);
+        EXPECT_EQ(xp->ShowXP(), c.before < 100.f);
+        const MonstersData saved = world.data->MonstersData();
+        if (c.after == c.before) continue;  // nothing changed, nothing written
+        ASSERT_FALSE(saved.monsters.empty()) << "a gain is saved";
+        EXPECT_FLOAT_EQ(saved.monsters[0].xp, c.after);
+    }
 }
 
 }  // namespace
