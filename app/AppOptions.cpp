@@ -20,6 +20,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_option("--resources", options.resourcesDir, "Folder of the game's resources");
     cli.add_option("--scene", options.scene, "Scene template to load");
     cli.add_option("--screenshot", options.screenshot, "Write the framebuffer to this PNG after --frames frames");
+    cli.add_option("--width", options.width, "Window width in pixels (with --height; default: a portrait phone)")
+        ->check(CLI::Range(0, 8192));
+    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(0, 8192));
+    cli.add_flag("--play", options.play, "Window: start the first level at once");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -21,6 +21,11 @@ struct AppOptions {
     std::string scene = "Scenes/Game";
     /// Render `frames` frames, write the framebuffer to this PNG and quit.
     std::string screenshot;
+    /// Window size in pixels; 0 for both: the portrait phone shape.
+    int width = 0;
+    int height = 0;
+    /// Window: start the first level at once instead of waiting on the home screen.
+    bool play = false;
 };
 
 struct ParseResult {

@@ -89,7 +89,8 @@ void bindActions(ash::Input& input) {
 
 int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     const bool screenshot = !options.screenshot.empty();
-    std::unique_ptr<ash::Window> window = ash::Window::Create(ash::WindowSettings{.title = "Kestrune"});
+    std::unique_ptr<ash::Window> window = ash::Window::Create(
+        ash::WindowSettings{.title = "Kestrune", .width = options.width, .height = options.height});
     if (!window) return kNoWindow;
 
     // GPU objects go before the window: declared after it, destroyed first.
@@ -143,6 +144,9 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (options.play && frames == 1)
+            if (Game* game = VXBehaviour::GAME.Get(); game && game->state() == Game::States::Home)
+                game->SetState(Game::States::Playing);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         ++frames;

@@ -145,7 +145,7 @@ def ghost_controller():
 
 # Shared pieces of templates ----------------------------------------------------------------------------------
 
-def name_tag(height, width=380):
+def name_tag(height, width=320):
     """A tag node (PlayerMulti) whose first child is the panel: a world-space canvas facing the camera."""
     return {
         "name": "Tag", "id": "tag", "position": vec(0, height, 0),
@@ -154,7 +154,7 @@ def name_tag(height, width=380):
         "children": [{
             "name": "Panel",
             "components": [
-                {"type": "Canvas", "fields": {"mode": 1, "worldSize": vec(width, 84), "worldUnitsPerCanvasUnit": 0.0065,
+                {"type": "Canvas", "fields": {"mode": 1, "worldSize": vec(width, 84), "worldUnitsPerCanvasUnit": 0.005,
                                               "faceCamera": True, "sortOrder": 5}},
                 {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
                 {"type": "UIImage", "fields": {"color": "#10141C99", "raycastTarget": False}},
@@ -278,7 +278,7 @@ def monster(entry, evolved):
             {"name": "PrimaryAbility", "id": "primary"},
             {"name": "SecondAbility", "id": "second"},
             hp_bar(top + 0.25, "#4CE06A"),
-            name_tag(top + 0.65),
+            name_tag(top + 0.8),
         ],
     }, {"shader": "Lit", "color": hex_colour(colour), "floats": {"rimStrength": 0.35, "specular": 0.25}}
 
@@ -287,7 +287,7 @@ def monster(entry, evolved):
 
 def ghost(kind):
     player = kind == "PlayerGhost"
-    colour = "#C8FFFF" if player else "#FFD0D0"
+    colour = "#7FF4FF" if player else "#FF8C8C"
     fields = {"baseHps": 20 if player else 15, "ghostModel": {"ref": "model"}, "aTargetDetector": {"ref": "root"},
               "mvtController": {"ref": "root"}, "playerMulti": {"ref": "tag"}}
     if player:
@@ -306,7 +306,7 @@ def ghost(kind):
         ],
         "children": [
             {"name": "Model", "id": "model", "position": [0, 0.6, 0], "children": [
-                {"name": "Sheet", "scale": [0.8, 1.0, 0.8], "components": [
+                {"name": "Sheet", "scale": [0.9, 1.1, 0.9], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Capsule",
                                                         "material": f"Materials/Ghosts/{kind}"}}]},
                 {"name": "EyeL", "position": [-0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
@@ -321,9 +321,9 @@ def ghost(kind):
                     "shape": {"type": "Sphere", "radius": 0.4},
                     "sizeOverLifetime": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}}}]},
             ]},
-            name_tag(2.0, 400),
+            name_tag(2.6, 320),
         ],
-    }, {"shader": "Transparent", "color": colour + "D8", "floats": {"rimStrength": 0.8, "rimPower": 2}}
+    }, {"shader": "Transparent", "color": colour + "EE", "floats": {"rimStrength": 0.9, "rimPower": 2}}
 
 
 # Effects -----------------------------------------------------------------------------------------------------
