@@ -90,7 +90,10 @@ public:
         std::string_view message = error.what();
         if (auto tagEnd = message.find("] "); !message.empty() && message[0] == '[' && tagEnd != message.npos)
             message.remove_prefix(tagEnd + 2);
-        _error.assign(message);
+        constexpr std::string_view kTag = "parse error";
+        if (message.starts_with(kTag)) message.remove_prefix(kTag.size());
+        _error = "malformed JSON";
+        _error.append(message);
         return false;
     }
 
@@ -116,6 +119,11 @@ private:
         return true;
     }
     bool Open(Json container) {
+        if (_open.size() >= JsonDocument::kMaxDepth) {
+            // Stopping here keeps every later walk of the document (reading, freeing) shallow.
+            _error = "malformed JSON: nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
+            return false;
+        }
         _open.push_back(Add(std::move(container)));
         return true;
     }
@@ -276,18 +284,24 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-bool JsonDocument::Parse(std::string_view text) {
+bool JsonDocument::Parse(std::string_view text) { return Parse(text, Options{}); }
+
+bool JsonDocument::Parse(std::string_view text, Options options) {
     _impl->root = Json();
     _impl->parsed = false;
     _impl->error.clear();
     // The parser stops at a NUL byte as if the text ended there, which would accept whatever follows.
     if (auto nul = text.find('\0'); nul != text.npos) {
-        _impl->error = "NUL byte at offset " + std::to_string(nul);
+        _impl->error = "malformed JSON: NUL byte at offset " + std::to_string(nul);
         return false;
     }
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     Builder builder(_impl->root);
     try {
-        _impl->parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+        // Strict: anything but white space after the document is an error, not ignored.
+        _impl->parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                        /*strict=*/true, options.allowComments);
         if (!_impl->parsed) _impl->error = builder.TakeError();
     } catch (const std::exception& error) {
         // The parser reports through the builder; this only keeps the unexpected from escaping.
