@@ -295,11 +295,10 @@ bool JsonDocument::Parse(std::string_view text, Options options) {
         _impl->error = "malformed JSON: NUL byte at offset " + std::to_string(nul);
         return false;
     }
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     Builder builder(_impl->root);
     try {
-        // Strict: anything but white space after the document is an error, not ignored.
+        // Strict: anything but white space after the document is an error, not ignored. The parser skips one
+        // byte-order mark where the text begins, and only there.
         _impl->parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                         /*strict=*/true, options.allowComments);
         if (!_impl->parsed) _impl->error = builder.TakeError();

@@ -24,7 +24,7 @@ const std::vector<ErrorCase>& Cases() {
     static const std::vector<ErrorCase> cases = {
         {"unknown component",
          "Errors/UnknownComponent",
-         {"Errors/UnknownComponent.json: /components/0/type: unknown component type 'Teleporter'; skipped"},
+         {"Errors/UnknownComponent.json: components[0].type: unknown component type 'Teleporter'; skipped"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              ASSERT_EQ(t->Root().ComponentCount(), 1u);
@@ -33,7 +33,7 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"unknown field",
          "Errors/UnknownField",
-         {"Errors/UnknownField.json: /components/0/fields/sped: unknown field (fields: speed, weight"},
+         {"Errors/UnknownField.json: components[0].fields.sped: unknown field (fields: speed, weight"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              ASSERT_NE(MoverOn(t->Root()), nullptr);
@@ -41,10 +41,10 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"wrong field types",
          "Errors/WrongFieldType",
-         {"Errors/WrongFieldType.json: /components/0/fields/speed: expected a number, got a string",
-          "/components/0/fields/direction: expected an array of 3 numbers, got 2 elements",
-          R"(/components/0/fields/waypoints/1: expected {"ref": "<id>"} or null, got a number)",
-          R"(/components/0/fields/colour: expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+         {"Errors/WrongFieldType.json: components[0].fields.speed: expected number, got string",
+          "components[0].fields.direction: expected an array of 3 numbers, got 2 elements",
+          R"(components[0].fields.waypoints[1]: expected {"ref": "<id>"} or null, got number)",
+          R"(components[0].fields.colour: expected a colour "#RRGGBB" or "#RRGGBBAA")"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              const Mover* m = MoverOn(t->Root());
@@ -60,10 +60,10 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"broken references",
          "Errors/BrokenRef",
-         {"Errors/BrokenRef.json: /components/0/fields/target: broken reference: no node or component has the "
+         {"Errors/BrokenRef.json: components[0].fields.target: broken reference: no node or component has the "
           "id 'nobody'",
-          "/components/0/fields/health: the node 'BrokenRef' (id 'root') has no component this reference can hold",
-          "/children/1/id: duplicate id 'plain' (first used at /children/0/id); this one is ignored"},
+          "components[0].fields.health: the node 'BrokenRef' (id 'root') has no component this reference can hold",
+          "children[1].id: duplicate id 'plain' (first used at children[0].id); this one is ignored"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              const Mover* m = MoverOn(t->Root());
@@ -79,7 +79,7 @@ const std::vector<ErrorCase>& Cases() {
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"not a node",
          "Errors/NotANode",
-         {"Errors/NotANode.json: expected an object describing a node, got an array",
+         {"Errors/NotANode.json: expected an object describing a node, got array",
           "'Errors/NotANode' could not be loaded"},
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"missing file",
@@ -88,7 +88,7 @@ const std::vector<ErrorCase>& Cases() {
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"asset cycle",
          "Errors/CycleA",
-         {"Errors/CycleB.json: /components/0/fields/spawn: asset cycle: Errors/CycleA -> Errors/CycleB -> "
+         {"Errors/CycleB.json: components[0].fields.spawn: asset cycle: Errors/CycleA -> Errors/CycleB -> "
           "Errors/CycleA; the reference is left empty"},
          [](const Template* t, Resources& resources) {
              ASSERT_NE(t, nullptr);
@@ -105,7 +105,7 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"template nested in itself",
          "Errors/SelfNested",
-         {"Errors/SelfNested.json: /children/0/template: asset cycle: Errors/SelfNested -> Errors/SelfNested"},
+         {"Errors/SelfNested.json: children[0].template: asset cycle: Errors/SelfNested -> Errors/SelfNested"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              Node* inner = t->Root().Find("Inner/Kept");
@@ -113,16 +113,16 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"bad node values and asset paths",
          "Errors/BadNode",
-         {"Errors/BadNode.json: /layer: unknown layer 'Lava'",
-          "/colour: unknown key (a node has: id, name",
-          "/position: expected an array of 3 numbers, got 2 elements",
-          "/children/0: expected an object describing a node, got a number",
-          "/children/1/scale: expected one number or an array of 3 numbers, got a string",
-          "/children/2/scale: element 1: expected a number, got a string",
-          "/children/2/rotation: the quaternion has zero length",
-          R"(/components/0: a component needs "type": "<component type name>"; skipped)",
-          "/components/1/fields/spawn: invalid resource path '../../etc/passwd': '..' is not allowed",
-          "/components/1/fields/data: 'Data/Missing' not found (MonsterData file looked for Data/Missing.json"},
+         {"Errors/BadNode.json: layer: unknown layer 'Lava'",
+          ": colour: unknown key (a node has: id, name",
+          ": position: expected an array of 3 numbers, got 2 elements",
+          "children[0]: expected an object describing a node, got number",
+          "children[1].scale: expected one number or an array of 3 numbers, got string",
+          "children[2].scale: element 1: expected number, got string",
+          "children[2].rotation: the quaternion has zero length",
+          R"(components[0]: a component needs "type": "<component type name>"; skipped)",
+          "components[1].fields.spawn: invalid resource path '../../etc/passwd': '..' is not allowed",
+          "components[1].fields.data: 'Data/Missing' not found (MonsterData file looked for Data/Missing.json"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              EXPECT_EQ(t->Root().Layer(), 0);

@@ -182,6 +182,9 @@ TEST_F(DataStoreTest, ArrayBridgeKeepsBareArrays) {
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].id, 3);
     EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>("not an array").empty());
+    // Whatever follows the array is refused, not read as more of it.
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>(R"([{"id":1}],"data":[{"id":7},{"id":8}])").empty());
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>(R"([{"id":1}]])").empty());
 }
 
 }  // namespace
