@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "tests/engine/resources/TempDir.h"
 #include "tests/engine/resources/TestTypes.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,65 @@ TEST(TemplateErrors, AFailedLoadIsRetriedNotCached) {
     EXPECT_EQ(resources.Load<Template>("Errors/Malformed"), nullptr);
     EXPECT_EQ(resources.CachedCount(), 0u);
     EXPECT_EQ(log.Lines().size(), 4u) << "each attempt reports again:\n" << log.Text();
+}
+
+std::string Brackets(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
+// Templates that each add `levels` nested nodes and then nest the next one, `count` files long.
+void WriteChain(const TempDir& dir, const std::string& prefix, int count, int levels) {
+    for (int i = 0; i < count; ++i) {
+        std::string inner = i + 1 < count ? R"({"template": ")" + prefix + std::to_string(i + 1) + R"("})" : "{}";
+        for (int l = 0; l < levels; ++l) inner = R"({"children": [)" + inner + "]}";
+        dir.Write(prefix + std::to_string(i) + ".json", inner);
+    }
+}
+
+TEST(TemplateErrors, HostileNestingIsRefusedWithTheFileNamedAndNothingOverflows) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> write;
+        std::function<bool(Resources&)> load;  // whether something loaded
+        bool loads;
+        std::string error;
+        std::string file = {};  // the start of the error's line, when not part of `error`
+    };
+    const Case cases[] = {
+        {"brackets in a template",
+         [](const TempDir& dir) { dir.Write("Deep/Level.json", R"({"name": "x", "children": )" + Brackets(100000) + "}"); },
+         [](Resources& r) { return r.Load<Template>("Deep/Level") != nullptr; }, false,
+         "Deep/Level.json: malformed JSON: nested deeper than 512 levels"},
+        {"brackets in a data asset",
+         [](const TempDir& dir) { dir.Write("Data/Deep.json", R"({"tags": )" + Brackets(100000) + "}"); },
+         [](Resources& r) { return r.Load<MonsterData>("Data/Deep") != nullptr; }, false,
+         "Data/Deep.json: malformed JSON: nested deeper than 512 levels"},
+        {"a second document after a template",
+         [](const TempDir& dir) { dir.Write("Deep/Twice.json", R"({"name": "a"} {"name": "b"})"); },
+         [](Resources& r) { return r.Load<Template>("Deep/Twice") != nullptr; }, false,
+         "Deep/Twice.json: malformed JSON at line 1, column 15"},
+        {"a long chain of templates nesting templates",
+         [](const TempDir& dir) { WriteChain(dir, "Chain/C", 5000, 0); },
+         [](Resources& r) { return r.Load<Template>("Chain/C0") != nullptr; }, true,
+         "Chain/C31.json: template: 'Chain/C32': assets nest more than 32 deep (Chain/C0 -> ... -> Chain/C31)"},
+        {"nested templates that together nest nodes too deep",
+         [](const TempDir& dir) { WriteChain(dir, "Tall/T", 20, 8); },
+         [](Resources& r) {
+             auto t = r.Load<Template>("Tall/T0");
+             return t != nullptr;
+         },
+         true, ".template: 'Tall/T8' would nest nodes more than 100 levels deep here; an empty stand-in is used",
+         "Tall/T7.json: children[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.write(dir);
+        LogCapture log;
+        Resources resources({dir.Path()});
+        RegisterTestTypes(resources);
+        EXPECT_EQ(c.load(resources), c.loads);
+        EXPECT_TRUE(log.Contains(c.file)) << log.Text();
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text().substr(0, 2000);
+    }
 }
 
 }  // namespace
