@@ -454,9 +454,9 @@ void WriteValue(JsonWriter& writer, const FieldType& type, const void* address, 
             return;
         }
         case FieldKind::List: {
-            writer.BeginArray();
             void* list = const_cast<void*>(address);
             const std::size_t n = type.size(address);
+            writer.BeginArray(n);
             for (std::size_t i = 0; i < n; ++i) WriteValue(writer, *type.element, type.at(list, i), hooks);
             writer.EndArray();
             return;
@@ -467,7 +467,7 @@ void WriteValue(JsonWriter& writer, const FieldType& type, const void* address, 
                 const FieldType& element;
                 FieldHooks* hooks;
             } visit{writer, *type.element, hooks};
-            writer.BeginObject();
+            writer.BeginObject(type.size(address));
             type.forEach(address, &visit, [](void* context, std::string_view key, const void* value) {
                 auto& v = *static_cast<Visit*>(context);
                 v.writer.Key(key);
@@ -488,7 +488,7 @@ void WriteValue(JsonWriter& writer, const FieldType& type, const void* address, 
 }
 
 void WriteFields(JsonWriter& writer, const std::vector<FieldInfo>& fields, const void* owner, FieldHooks* hooks) {
-    writer.BeginObject();
+    writer.BeginObject(fields.size());
     for (auto& f : fields) {
         writer.Key(f.name);
         WriteValue(writer, *f.type, f.access(const_cast<void*>(owner)), hooks);

@@ -21,6 +21,8 @@ constexpr std::uint64_t kNumberTextSubtype = 0x4e;
 // Doubles at or beyond this magnitude round to infinity as floats (half an ulp above FLT_MAX).
 constexpr double kFloatOverflow = 0x1.ffffffp127;
 
+constexpr std::size_t kObjectRoom = 4;
+
 const Json& NodeOf(const void* node) { return *static_cast<const Json*>(node); }
 
 std::string_view NumberText(const Json& node) {
@@ -74,7 +76,13 @@ public:
     bool string(string_t& value) override { return Place(Json(std::move(value))); }
     bool binary(binary_t&) override { return true; }
 
-    bool start_object(std::size_t) override { return Open(Json(Json::value_t::object)); }
+    bool start_object(std::size_t) override {
+        if (!Open(Json(Json::value_t::object))) return false;
+        // Members hold constant keys, so a growing member list copies every key it moves; most objects
+        // are small records.
+        static_cast<Json::object_t::Container&>(_open.back()->get_ref<Json::object_t&>()).reserve(kObjectRoom);
+        return true;
+    }
     bool key(string_t& key) override {
         auto& members = static_cast<Json::object_t::Container&>(_open.back()->get_ref<Json::object_t&>());
         members.emplace_back(std::move(key), nullptr);

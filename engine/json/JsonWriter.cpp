@@ -55,7 +55,12 @@ struct JsonWriter::Impl {
 JsonWriter::JsonWriter() : _impl(std::make_unique<Impl>()) {}
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::BeginObject() { _impl->Add(Json(Json::value_t::object), true); }
+void JsonWriter::BeginObject(std::size_t expected) {
+    _impl->Add(Json(Json::value_t::object), true);
+    // Members hold constant keys, so a growing member list copies every key it moves.
+    if (expected > 0)
+        static_cast<Json::object_t::Container&>(_impl->open.back()->get_ref<Json::object_t&>()).reserve(expected);
+}
 
 void JsonWriter::Key(std::string_view key) {
     ASH_ASSERT(!_impl->open.empty() && _impl->open.back()->is_object() && !_impl->hasKey);
@@ -64,7 +69,10 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 void JsonWriter::EndObject() { _impl->Close(false); }
-void JsonWriter::BeginArray() { _impl->Add(Json(Json::value_t::array), true); }
+void JsonWriter::BeginArray(std::size_t expected) {
+    _impl->Add(Json(Json::value_t::array), true);
+    if (expected > 0) _impl->open.back()->get_ref<Json::array_t&>().reserve(expected);
+}
 void JsonWriter::EndArray() { _impl->Close(true); }
 void JsonWriter::Null() { _impl->Add(Json(nullptr), false); }
 void JsonWriter::Bool(bool value) { _impl->Add(Json(value), false); }

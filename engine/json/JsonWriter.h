@@ -1,6 +1,7 @@
 #pragma once
 // Builds one JSON document value by value and turns it into text. The field walker in FieldJson.h drives
 // it; code that assembles a document of its own (templates) uses it directly.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,10 +18,11 @@ public:
 
     /// Inside an object every value is preceded by Key(); keys are written in call order and must be
     /// unique within their object (not checked: records and std::map give unique keys).
-    void BeginObject();
+    /// `expected` is how many members or elements will follow, when known: room for them is made at once.
+    void BeginObject(std::size_t expected = 0);
     void Key(std::string_view key);
     void EndObject();
-    void BeginArray();
+    void BeginArray(std::size_t expected = 0);
     void EndArray();
 
     void Null();

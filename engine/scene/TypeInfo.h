@@ -11,7 +11,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -87,9 +89,31 @@ struct FieldType {
 
 struct FieldInfo {
     std::string name;
-    const FieldType* type;
+    const FieldType* type = nullptr;
+
     /// Address of the field inside an owner of the reflected type (the owner passed as that type's address).
-    std::function<void*(void*)> access;
+    void* access(void* owner) const { return _access(_member, owner); }
+
+    /// For Fields<T>::Add: `member` is a pointer to a data member, kept as its bytes so that reaching a field
+    /// costs one plain call (records are walked field by field on every save and load).
+    template <class T, class M, class C>
+    static FieldInfo Make(std::string name, const FieldType& type, M C::*member) {
+        static_assert(sizeof member <= sizeof(FieldInfo::_member) && std::is_trivially_copyable_v<M C::*>);
+        FieldInfo info;
+        info.name = std::move(name);
+        info.type = &type;
+        std::memcpy(info._member, &member, sizeof member);
+        info._access = [](const unsigned char* bytes, void* owner) -> void* {
+            M C::*m;
+            std::memcpy(&m, bytes, sizeof m);
+            return &(static_cast<T*>(owner)->*m);
+        };
+        return info;
+    }
+
+private:
+    void* (*_access)(const unsigned char*, void*) = nullptr;
+    alignas(std::max_align_t) unsigned char _member[16] = {};
 };
 
 using MethodArg = std::variant<std::monostate, int, float, std::string>;
@@ -205,8 +229,7 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     void Add(std::string name, M C::*member) {
-        _fields.push_back(FieldInfo{std::move(name), &FieldTypeOf<M>(),
-                                    [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        _fields.push_back(FieldInfo::Make<T>(std::move(name), FieldTypeOf<M>(), member));
     }
 
     template <class C>
