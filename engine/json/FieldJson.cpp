@@ -143,7 +143,7 @@ bool ReadRef(ReadContext& context, const FieldType& type, void* address, JsonVal
     std::string id;
     if (value.GetKind() != JsonValue::Kind::Object || value.Size() != 1 ||
         value.Find("ref").GetString(id) != ReadStatus::Ok || id.empty()) {
-        context.Fail(R"(expected {"ref": "<id>"} or null, got )" + std::string(KindName(value)));
+        context.Fail(R"(expected {"ref": "<id>"} or null, got )" + std::string(value.KindName()));
         return false;
     }
     hooks->ReadRef(slot, std::move(id), type, context);
@@ -157,7 +157,7 @@ bool ReadAsset(ReadContext& context, const FieldType& type, void* address, JsonV
         return true;
     }
     if (value.GetKind() != JsonValue::Kind::String) {
-        context.Fail("expected a resource path or null, got " + std::string(KindName(value)));
+        context.Fail("expected a resource path or null, got " + std::string(value.KindName()));
         return false;
     }
     if (FieldHooks* hooks = context.GetOptions().hooks) {
@@ -169,8 +169,6 @@ bool ReadAsset(ReadContext& context, const FieldType& type, void* address, JsonV
 }
 
 }  // namespace
-
-std::string_view KindName(JsonValue value) { return value.KindName(); }
 
 std::size_t ReadContext::EnterField(std::string_view name) {
     std::size_t mark = _path.size();
@@ -213,7 +211,7 @@ bool ReadContext::TooDeep() {
 }
 
 bool ReadContext::WrongKind(JsonValue value, std::string_view expected) {
-    Fail("expected " + std::string(expected) + ", got " + std::string(KindName(value)));
+    Fail("expected " + std::string(expected) + ", got " + std::string(value.KindName()));
     return false;
 }
 
@@ -236,7 +234,7 @@ bool ReadFloats(JsonValue value, std::size_t n, float* out, std::string& error) 
     if (value.GetKind() != JsonValue::Kind::Array || value.Size() != n) {
         error = "expected an array of " + std::to_string(n) + " numbers, got " +
                 (value.GetKind() == JsonValue::Kind::Array ? std::to_string(value.Size()) + " elements"
-                                                           : std::string(KindName(value)));
+                                                           : std::string(value.KindName()));
         return false;
     }
     float tmp[4];
@@ -245,7 +243,7 @@ bool ReadFloats(JsonValue value, std::size_t n, float* out, std::string& error) 
         const ReadStatus status = element.GetFloat(tmp[i]);
         if (status != ReadStatus::Ok) {
             error = "element " + std::to_string(i) + ": " +
-                    (status == ReadStatus::WrongKind ? "expected number, got " + std::string(KindName(element))
+                    (status == ReadStatus::WrongKind ? "expected number, got " + std::string(element.KindName())
                                                      : std::string("number out of range for float"));
             return false;
         }
@@ -274,7 +272,7 @@ bool ReadRotation(JsonValue value, glm::quat& out, std::string& error) {
     }
     error = "expected [x, y, z] Euler degrees or an [x, y, z, w] quaternion, got " +
             (value.GetKind() == JsonValue::Kind::Array ? std::to_string(value.Size()) + " elements"
-                                                       : std::string(KindName(value)));
+                                                       : std::string(value.KindName()));
     return false;
 }
 

@@ -94,9 +94,6 @@ private:
     std::size_t _mark;
 };
 
-/// "null", "boolean", "number", "string", "array", "object".
-std::string_view KindName(JsonValue value);
-
 /// Reads [x, y] ... up to four numbers into `out` (untouched on failure, with `error` saying why).
 bool ReadFloats(JsonValue value, std::size_t n, float* out, std::string& error);
 /// A rotation written as [x, y, z] Euler degrees or an [x, y, z, w] quaternion (normalised).

@@ -17,7 +17,6 @@ namespace ash::detail {
 namespace {
 
 using json::JsonValue;
-using json::KindName;
 using Kind = json::JsonValue::Kind;
 
 constexpr std::string_view kNodeKeys =
@@ -77,7 +76,7 @@ private:
 void TreeReader::AddId(JsonValue value, Object& object, const std::string& path) {
     std::string id;
     if (value.GetString(id) != json::ReadStatus::Ok || id.empty()) {
-        Error(path, fmt::format("expected a non-empty string, got {}", KindName(value)));
+        Error(path, fmt::format("expected a non-empty string, got {}", value.KindName()));
         return;
     }
     auto [it, inserted] = _ids.emplace(id, Id{&object, path});
@@ -87,7 +86,7 @@ void TreeReader::AddId(JsonValue value, Object& object, const std::string& path)
 std::unique_ptr<Node> TreeReader::ReadNode(JsonValue j, const std::string& path, size_t depth,
                                            const std::string& name) {
     if (j.GetKind() != Kind::Object) {
-        Error(path, fmt::format("expected an object describing a node, got {}", KindName(j)));
+        Error(path, fmt::format("expected an object describing a node, got {}", j.KindName()));
         return nullptr;
     }
     if (depth > kMaxNodeDepth) {
@@ -100,7 +99,7 @@ std::unique_ptr<Node> TreeReader::ReadNode(JsonValue j, const std::string& path,
         const std::string at = Child(path, "template");
         std::string nestedPath;
         if (t.GetString(nestedPath) != json::ReadStatus::Ok || nestedPath.empty()) {
-            Error(at, fmt::format("expected a template path, got {}", KindName(t)));
+            Error(at, fmt::format("expected a template path, got {}", t.KindName()));
         } else {
             AssetOutcome nested = _loadAsset(Template::kAssetType, nestedPath);
             const Node* nestedRoot = nested.asset ? &static_cast<const Template*>(nested.asset.get())->Root() : nullptr;
@@ -136,7 +135,7 @@ void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, 
         AddId(value, node, at);
     } else if (key == "name" || key == "tag") {
         if (value.GetString(text) != json::ReadStatus::Ok) {
-            Error(at, fmt::format("expected a string, got {}", KindName(value)));
+            Error(at, fmt::format("expected a string, got {}", value.KindName()));
         } else if (key == "name") {
             node.SetName(std::move(text));
         } else {
@@ -159,7 +158,7 @@ void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, 
     } else if (key == "active") {
         bool active = true;
         if (value.GetBool(active) != json::ReadStatus::Ok) {
-            Error(at, fmt::format("expected a boolean, got {}", KindName(value)));
+            Error(at, fmt::format("expected a boolean, got {}", value.KindName()));
         } else {
             node.SetActive(active);
         }
@@ -187,7 +186,7 @@ void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, 
         } else if (status == json::ReadStatus::OutOfRange) {
             Error(at, "number out of range for float");
         } else if (value.GetKind() != Kind::Array) {
-            Error(at, fmt::format("expected one number or an array of 3 numbers, got {}", KindName(value)));
+            Error(at, fmt::format("expected one number or an array of 3 numbers, got {}", value.KindName()));
         } else if (json::ReadFloats(value, 3, &s.x, error)) {
             node.SetLocalScale(s);
         } else {
@@ -195,13 +194,13 @@ void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, 
         }
     } else if (key == "components") {
         if (value.GetKind() != Kind::Array) {
-            Error(at, fmt::format("expected an array of components, got {}", KindName(value)));
+            Error(at, fmt::format("expected an array of components, got {}", value.KindName()));
             return;
         }
         for (size_t i = 0; i < value.Size(); ++i) ReadComponent(node, value.At(i), Child(at, i));
     } else if (key == "children") {
         if (value.GetKind() != Kind::Array) {
-            Error(at, fmt::format("expected an array of nodes, got {}", KindName(value)));
+            Error(at, fmt::format("expected an array of nodes, got {}", value.KindName()));
             return;
         }
         for (size_t i = 0; i < value.Size(); ++i)
@@ -213,7 +212,7 @@ void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, 
 
 void TreeReader::ReadComponent(Node& node, JsonValue j, const std::string& path) {
     if (j.GetKind() != Kind::Object) {
-        Error(path, fmt::format("expected an object describing a component, got {}", KindName(j)));
+        Error(path, fmt::format("expected an object describing a component, got {}", j.KindName()));
         return;
     }
     std::string typeName;
@@ -237,7 +236,7 @@ void TreeReader::ReadComponent(Node& node, JsonValue j, const std::string& path)
         } else if (key == "enabled") {
             bool enabled = true;
             if (value.GetBool(enabled) != json::ReadStatus::Ok) {
-                Error(at, fmt::format("expected a boolean, got {}", KindName(value)));
+                Error(at, fmt::format("expected a boolean, got {}", value.KindName()));
             } else {
                 component->SetEnabled(enabled);
             }

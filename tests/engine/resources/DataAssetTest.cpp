@@ -1,3 +1,4 @@
+#include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/resources/TempDir.h"
 #include "tests/engine/resources/TestTypes.h"
@@ -28,6 +29,23 @@ TEST(DataAssets, LoadFromTheirFieldTables) {
     EXPECT_EQ(goblin->evolvesInto.asset, resources.Load<MonsterData>("Data/Monsters/Hobgoblin"));
     EXPECT_EQ(goblin->evolvesInto->mood, Mood::Angry) << "enum by number";
     EXPECT_EQ(resources.ErrorCount(), 0u) << log.Text();
+}
+
+TEST(DataAssets, WrittenBackTheyLoadTheSame) {
+    TempDir dir(FixtureRoot());
+    Resources resources({dir.Path()});
+    RegisterTestTypes(resources);
+    auto goblin = resources.Load<MonsterData>("Data/Monsters/Goblin");
+    ASSERT_NE(goblin, nullptr);
+    dir.Write("Data/Copy.json", json::ToJson(*goblin));
+    LogCapture log;
+    auto copy = resources.Load<MonsterData>("Data/Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(resources.ErrorCount(), 0u) << log.Text();
+    EXPECT_EQ(json::ToJson(*copy), json::ToJson(*goblin));
+    EXPECT_EQ(copy->mood, Mood::Sleepy);
+    EXPECT_EQ(copy->tint, goblin->tint);
+    EXPECT_EQ(copy->evolvesInto.asset, goblin->evolvesInto.asset) << "asset fields keep their paths";
 }
 
 TEST(DataAssets, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
