@@ -74,7 +74,7 @@ struct Loader {
     const std::type_info* cppType = nullptr;
 };
 
-enum class Status { Ok, BadPath, NoLoader, NotFound, Cycle, Failed };
+enum class Status { Ok, BadPath, NoLoader, NotFound, Cycle, TooDeep, Failed };
 
 struct Outcome {
     std::shared_ptr<const void> asset;
@@ -148,7 +148,7 @@ struct Resources::State {
             return out;
         }
         if (loading.size() >= kMaxLoadNesting) {
-            out.status = Status::Cycle;
+            out.status = Status::TooDeep;
             out.error = fmt::format("'{}': assets nest more than {} deep ({} -> ... -> {}); the reference is left empty",
                                     key, kMaxLoadNesting, loading.front().second, loading.back().second);
             return out;
