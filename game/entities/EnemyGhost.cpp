@@ -13,6 +13,7 @@ void EnemyGhost::PossessMonster(Monster& monster) {
     monster.SetOutlineColor();
     monster.baseHps *= HPS_FACTOR;
     monster.SetHps(monster.baseHps);
+    monster.UpdateBar();
 }
 
 void EnemyGhost::Kill() {
