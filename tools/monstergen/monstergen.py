@@ -277,8 +277,8 @@ def monster(entry, evolved):
             {"name": "FirePoint", "id": "fire", "position": vec(0, body_y, radius + 0.2)},
             {"name": "PrimaryAbility", "id": "primary"},
             {"name": "SecondAbility", "id": "second"},
-            hp_bar(top + 0.25, "#4CE06A"),
-            name_tag(top + 0.8),
+            hp_bar(top + 0.05, "#4CE06A"),
+            name_tag(top + 1.0),
         ],
     }, {"shader": "Lit", "color": hex_colour(colour), "floats": {"rimStrength": 0.35, "specular": 0.25}}
 
