@@ -17,6 +17,16 @@ void AppAnalyticsManager::LogEvent(const std::string& name) {
     if (_events.size() > MAX_KEPT_EVENTS) _events.pop_front();
 }
 
+void AppAnalyticsManager::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    LogEvent(name);
+    _lastParameters[name] = parameters;
+}
+
+const std::vector<AppAnalyticsManager::Parameter>* AppAnalyticsManager::LastParameters(const std::string& name) const {
+    auto it = _lastParameters.find(name);
+    return it == _lastParameters.end() ? nullptr : &it->second;
+}
+
 size_t AppAnalyticsManager::CountLogged(const std::string& name) const {
     return size_t(std::count(_events.begin(), _events.end(), name));
 }

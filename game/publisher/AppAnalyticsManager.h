@@ -2,7 +2,11 @@
 #include "game/publisher/BaseManager.h"
 
 #include <deque>
+#include <map>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace Kestrune::GameUtils {
 
@@ -14,7 +18,13 @@ class AppAnalyticsManager : public BaseManager {
     static constexpr int kExecutionOrder = -15;
     static constexpr size_t MAX_KEPT_EVENTS = 256;
 
+    /// One named event parameter: text or number.
+    using Parameter = std::pair<std::string, std::variant<std::string, double>>;
+
     void LogEvent(const std::string& name);
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters);
+    /// The parameters of the latest `name` event logged with parameters, or nullptr.
+    const std::vector<Parameter>* LastParameters(const std::string& name) const;
     /// The latest events, oldest first (at most MAX_KEPT_EVENTS).
     const std::deque<std::string>& LoggedEvents() const { return _events; }
     /// How many times `name` was logged among the kept events.
@@ -25,6 +35,7 @@ protected:
 
 private:
     std::deque<std::string> _events;
+    std::map<std::string, std::vector<Parameter>> _lastParameters;
 };
 
 }  // namespace Kestrune::GameUtils

@@ -17,6 +17,7 @@
 #include "game/publisher/VibrationManager.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
 
 namespace Kestrune::GameUtils {
 
@@ -40,6 +41,7 @@ void RegisterPublisherComponents(ash::ComponentRegistry& registry) {
     registry.Register<SoundManager>();
     registry.Register<SoundResourcesManager>();
     registry.Register<SoundElement>();
+    registry.Register<SimulatedAdService>();
 }
 
 }  // namespace Kestrune::GameUtils

@@ -17,6 +17,7 @@
 #include "game/publisher/VibrationManager.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +54,8 @@ VXManager& VXBootstrapper::ExecuteVXManager(ash::Application& app) {
     managers.push_back(std::make_unique<AdsManager>());
     managers.push_back(std::make_unique<SettingManager>());
     managers.push_back(std::make_unique<SoundManager>());
+    // The desktop's stand-ins for the platform SDKs; a phone build adds its connectors here instead.
+    managers.push_back(std::make_unique<SimulatedAdService>());
     // The engine creates the components of one object in their order on it: sorting by execution order
     // makes that the creation order the managers rely on.
     std::stable_sort(managers.begin(), managers.end(), [](const auto& a, const auto& b) {
