@@ -1,6 +1,7 @@
 #include "game/publisher/I18nResourcesManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 
@@ -41,13 +42,26 @@ std::string I18nResourcesManager::GetString(const std::string& key, const std::s
     const Strings* strings = GetStrings(lang);
     if (!strings) return key;
     if (auto it = strings->find(key); it != strings->end()) return it->second;
-    if (!strings->empty()) {
+    if (strings->empty()) return key;
+    if (_warned.emplace(lang, key).second) {
         const VXManager* root = VXMANAGER.Get();
         const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
         ASH_LOG_ERROR("GameUtils", "[VXManager.i18nManager] Couldn't find the {} translation for \"{}\"",
                       data ? data->GetLanguage() : lang, key);
     }
+    // English is the language every text is written in first: better than showing a bare key.
+    if (const Strings* english = GetStrings(ENGLISH); english && english != strings)
+        if (auto it = english->find(key); it != english->end()) return it->second;
     return key;
+}
+
+std::shared_ptr<const ash::Sprite> I18nResourcesManager::GetSprite(const std::string& lang) const {
+    ash::Resources* resources = GetResources();
+    if (!resources) return nullptr;
+    const std::filesystem::path file = resources->Root() / (SPRITES_FOLDER + lang + ".png");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    return ash::Sprite::LoadFile(file.string());
 }
 
 }  // namespace Kestrune::GameUtils

@@ -5,6 +5,7 @@
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/AppAnalyticsManager.h"
+#include "game/publisher/I18nElement.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/MmpManager.h"
@@ -36,6 +37,7 @@ void RegisterPublisherComponents(ash::ComponentRegistry& registry) {
     registry.Register<VibrationManager>();
     registry.Register<I18nResourcesManager>();
     registry.Register<I18nManager>();
+    registry.Register<I18nElement>();
     registry.Register<AdsManager>();
     registry.Register<SettingManager>();
     registry.Register<SoundManager>();
