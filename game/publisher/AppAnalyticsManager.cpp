@@ -11,6 +11,11 @@ void AppAnalyticsManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetAppAnalyticsManager(this);
 }
 
+void AppAnalyticsManager::OnStart() {
+    // The dependency check of the desktop stand-in always passes, one frame later as an SDK's would.
+    RunAfter(0.f, [this] { _collectionEnabled = true; }, true);
+}
+
 void AppAnalyticsManager::LogEvent(const std::string& name) {
     ASH_LOG_DEBUG("GameUtils", "[GameUtils] analytics event {}", name);
     _events.push_back(name);

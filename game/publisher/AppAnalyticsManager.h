@@ -10,8 +10,8 @@
 
 namespace Kestrune::GameUtils {
 
-/// The app-analytics service: named events. Until a connector to the platform's analytics SDK exists, the
-/// events are logged and the most recent ones kept in memory (headless runs and tests read them).
+/// The app-analytics service: named events. On the desktop it stands in for the platform's analytics SDK:
+/// the events are logged and the most recent ones kept in memory (headless runs and tests read them).
 class AppAnalyticsManager : public BaseManager {
     ASH_COMPONENT(AppAnalyticsManager)
 
@@ -30,11 +30,16 @@ class AppAnalyticsManager : public BaseManager {
     /// How many times `name` was logged among the kept events.
     size_t CountLogged(const std::string& name) const;
 
+    /// Collection starts once the SDK's dependency check completed, whatever its result.
+    bool IsCollectionEnabled() const { return _collectionEnabled; }
+
 protected:
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     std::deque<std::string> _events;
+    bool _collectionEnabled = false;
     std::map<std::string, std::vector<Parameter>> _lastParameters;
 };
 

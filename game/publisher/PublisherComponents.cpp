@@ -10,7 +10,10 @@
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/MmpManager.h"
 #include "game/publisher/RequestManager.h"
+#include "game/publisher/CrossPromotion.h"
+#include "game/publisher/GdprManager.h"
 #include "game/publisher/ServiceManagers.h"
+#include "game/publisher/SocialManager.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/SoundElement.h"
 #include "game/publisher/SoundManager.h"
@@ -19,6 +22,7 @@
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
+#include "game/publisher/sim/SimulatedSocialSdk.h"
 
 namespace Kestrune::GameUtils {
 
@@ -32,6 +36,8 @@ void RegisterPublisherComponents(ash::ComponentRegistry& registry) {
     registry.Register<RequestManager>();
     registry.Register<SocialManager>();
     registry.Register<GdprManager>();
+    registry.Register<UtilsAds>();
+    registry.Register<Ads>();
     registry.Register<NoInternetManager>();
     registry.Register<PushNotificationManager>();
     registry.Register<VibrationManager>();
@@ -44,6 +50,7 @@ void RegisterPublisherComponents(ash::ComponentRegistry& registry) {
     registry.Register<SoundResourcesManager>();
     registry.Register<SoundElement>();
     registry.Register<SimulatedAdService>();
+    registry.Register<SimulatedSocialSdk>();
 }
 
 }  // namespace Kestrune::GameUtils

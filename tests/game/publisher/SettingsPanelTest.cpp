@@ -184,6 +184,7 @@ TEST(I18nTest, ALabelWithoutTextIsReportedAndDestroyedLabelsLeaveTheList) {
     Translations(h, {{"EN", R"({"A": "a"})"}, {"FR", R"({"A": "à"})"}});
     VXManager& root = h.Boot();
     I18nManager& i18n = *root.i18nManager();
+    h.Frames(1);  // the panels are up
     const size_t before = i18n.ElementCount();
     ash::Scene& scene = h.app.GetScene();
     {
