@@ -66,7 +66,11 @@ void I18nManager::NextLanguages() {
     const auto& languages = files->Languages();
     auto it = std::find(languages.begin(), languages.end(), GetLanguage());
     const std::string next = (it == languages.end() || it + 1 == languages.end()) ? languages.front() : *(it + 1);
-    SetLanguage(next);
+    SwitchLanguage(next);
+}
+
+void I18nManager::SwitchLanguage(const std::string& lang) {
+    SetLanguage(lang);
     // Copied: a label refreshed here may create or destroy other labels.
     const std::vector<ash::Ref<I18nElement>> elements = _elements;
     for (const ash::Ref<I18nElement>& element : elements)

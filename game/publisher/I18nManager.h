@@ -32,6 +32,8 @@ class I18nManager : public BaseManager {
     void SetLanguage(const std::string& lang);
     /// Switches to the next language in file order (wrapping; an unknown current one gives the first).
     void NextLanguages();
+    /// Stores `lang`, refreshes every registered label and raises onChange.
+    void SwitchLanguage(const std::string& lang);
     /// The translation of `key` in the stored language; `key` itself when there is none or it is empty.
     std::string GetString(const std::string& key) const;
     /// On the first run only: stores the code of the device's language.

@@ -62,8 +62,9 @@ void SettingManager::OnStart() {
         _view.bLang->onClick.Subscribe(this, [this] {
             if (VXManager* r = VXMANAGER.Get())
                 if (I18nManager* languages = r->i18nManager().Get()) languages->NextLanguages();
-            ShowLanguage();
         });
+        // Also when something else changes the language.
+        i18n->onChange.Subscribe(this, [this] { ShowLanguage(); });
     }
     const bool anyShown = _view.bSoundEffect->GetNode().ActiveSelf() || _view.bSoundMusic->GetNode().ActiveSelf() ||
                           _view.bVibration->GetNode().ActiveSelf() || _view.bLang->GetNode().ActiveSelf();

@@ -77,8 +77,8 @@ void SettingsPanelView::Build(ash::Scene& scene, ash::Node* parent) {
     tVersion = ui::Text(scene, &bVersion->GetNode(), "tVersion", Layout::Fill(), "", 36.f, kMuted);
 
     ash::Node* openCanvas = &ui::Canvas(scene, parent, "SettingsOpen", kOpenSortOrder)->GetNode();
-    bOpen = ui::Button(scene, openCanvas, "bSettings", Layout::At({1.f, 1.f}, {-120.f, -120.f}, {170.f, 170.f}),
-                       glm::vec4(0.13f, 0.16f, 0.3f, 0.85f), "Settings", 30.f);
+    bOpen = ui::Button(scene, openCanvas, "bSettings", Layout::At({1.f, 1.f}, {-200.f, -100.f}, {340.f, 130.f}),
+                       glm::vec4(0.13f, 0.16f, 0.3f, 0.9f), "Settings", 48.f);
     Translated(ui::ButtonLabel(*bOpen));
 
     content->SetActive(false);

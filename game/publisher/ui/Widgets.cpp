@@ -57,7 +57,8 @@ ash::Button* Button(ash::Scene& scene, ash::Node* parent, const std::string& nam
     ash::Node& node = image->GetNode();
     auto* button = node.AddComponent<ash::Button>();
     button->targetGraphic = image;
-    if (!label.empty()) Text(scene, &node, "Label", Layout::Fill(12.f), label, fontSize, labelColor);
+    // A label on one line, shrunk to fit: a word broken across lines reads badly on a button.
+    if (!label.empty()) Text(scene, &node, "Label", Layout::Fill(12.f), label, fontSize, labelColor)->wrap = false;
     return button;
 }
 
