@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/AdsManager.h"
@@ -137,8 +138,10 @@ void SettingManager::UpdateIHM() {
 void SettingManager::UpdateCanvasScaler() {
     ash::Canvas* canvas = _view.canvas.Get();
     if (!canvas) return;
-    const ScreenSize screen = GamePlatform::Screen();
-    canvas->matchWidthOrHeight = screen.width > screen.height ? LANDSCAPE_MATCH : 0.f;
+    const ash::UISystem* ui = GetScene()->GetSystem<ash::UISystem>();
+    if (!ui) return;
+    const glm::vec2 screen = ui->ScreenSize();
+    canvas->matchWidthOrHeight = screen.x > screen.y ? LANDSCAPE_MATCH : 0.f;
 }
 
 bool SettingManager::IsSoundEffectOffered() const { return VXMANAGER != nullptr && VXMANAGER->vxConfig.SoundEffect; }

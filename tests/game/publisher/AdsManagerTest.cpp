@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/AppAnalyticsManager.h"
@@ -235,7 +236,14 @@ TEST(AdsTest, ThePlayerClosesAdsWithTheButtonOrAKey) {
     EXPECT_TRUE(f.sim->IsAdOnScreen());
     f.Seconds(3.5f);
     EXPECT_TRUE(f.sim->Overlay().CloseButton()->GetNode().ActiveSelf());
-    f.sim->Overlay().CloseButton()->Click();
+    // A mouse click on the close button, through the interface: nothing of the game or the publisher's
+    // own panels sits above it.
+    ash::UISystem& ui = f.h.app.GetScene().AddSystem<ash::UISystem>();
+    ui.SetScreenSize({1248.f, 2688.f});  // the reference resolution: canvas units are pixels
+    ui.Layout(f.h.app.GetScene());
+    const glm::vec2 at = f.sim->Overlay().CloseButton()->GetNode().GetComponent<ash::RectTransform>()->WorldRect().Center();
+    EXPECT_TRUE(ui.HandlePointer(f.h.app.GetScene(), {0, ash::PointerPhase::Down, at}));
+    ui.HandlePointer(f.h.app.GetScene(), {0, ash::PointerPhase::Up, at});
     EXPECT_EQ(got, std::vector<bool>{false}) << "closed before its end: no reward";
 
     f.Seconds(2.f);

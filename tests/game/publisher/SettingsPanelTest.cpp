@@ -91,6 +91,17 @@ TEST(SettingsPanelTest, OpensFromItsButtonAndKeyAndClosesFromTheBackdropAndEscap
     EXPECT_FALSE(settings.IsShown());
 }
 
+TEST(SettingsPanelTest, TheCanvasMatchesTheHeightOnWideScreens) {
+    PublisherHarness h;
+    ash::UISystem& ui = h.app.GetScene().AddSystem<ash::UISystem>();
+    SettingManager& settings = *h.Boot().settingManager();
+    for (auto [screen, match] : {std::pair{glm::vec2(1280, 720), 0.69f}, std::pair{glm::vec2(720, 1280), 0.f}}) {
+        ui.SetScreenSize(screen);
+        h.Frames(1);
+        EXPECT_FLOAT_EQ(settings.View().canvas->matchWidthOrHeight, match);
+    }
+}
+
 TEST(SettingsPanelTest, SwitchesTakeEffectAtOnceAndPersist) {
     PublisherHarness h(R"({"SoundEffect": true, "SoundMusic": true, "Vibration": true, "Music": "Theme"})");
     VXManager& root = h.Boot();
