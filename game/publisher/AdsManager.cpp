@@ -312,11 +312,12 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
 }
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> callback) {
-    aRewarded = std::move(callback);
     if (!IsRewardBasedVideo()) {
-        if (auto cb = std::move(aRewarded)) cb(false);
+        // Answered at once, and not stored: the caller of a video still on screen keeps its answer.
+        if (callback) callback(false);
         return false;
     }
+    aRewarded = std::move(callback);
     SetMusicPaused(true);
     _finishRewarded = false;
     sdk->Show(AdFormat::Rewarded, GetRewardedKey());

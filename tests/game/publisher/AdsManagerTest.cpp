@@ -101,6 +101,16 @@ TEST(AdsTest, RewardedOutcomes) {
     }
 }
 
+TEST(AdsTest, ARewardedRequestDuringAVideoIsAnsweredAtOnceAndTheFirstCallerStillHearsBack) {
+    AdsFixture f(kAlwaysWatched);
+    f.Seconds(3.f);
+    std::vector<std::string> got;
+    ASSERT_TRUE(f.ads->ShowRewarded([&](bool granted) { got.push_back(granted ? "first:yes" : "first:no"); }));
+    EXPECT_FALSE(f.ads->ShowRewarded([&](bool granted) { got.push_back(granted ? "second:yes" : "second:no"); }));
+    f.Seconds(12.f);
+    EXPECT_EQ(got, (std::vector<std::string>{"second:no", "first:yes"}));
+}
+
 TEST(AdsTest, AnInterstitialThatFailsToDisplayStillContinuesTheCaller) {
     AdsFixture f(R"({"fillRate": 1, "displayFailureRate": 1})");
     f.Seconds(3.f);
