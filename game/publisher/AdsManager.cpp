@@ -58,7 +58,7 @@ void AdsManager::OnCreate() {
         VXConfig::LogWarning("[Ads] no mediation SDK on this build");
         return;
     }
-    InitMax();
+    InitMediation();
 }
 
 void AdsManager::BuildImages() {
@@ -89,7 +89,7 @@ std::string AdsManager::GetInterstitialKey() const { return VXMANAGER ? VXMANAGE
 std::string AdsManager::GetRewardedKey() const { return VXMANAGER ? VXMANAGER->vxConfig.AndroidRewarded : ""; }
 std::string AdsManager::GetBannerKey() const { return VXMANAGER ? VXMANAGER->vxConfig.AndroidBanner : ""; }
 
-void AdsManager::InitMax() {
+void AdsManager::InitMediation() {
     const VXConfig& config = VXMANAGER->vxConfig;
     AdSdkStart start;
     start.sdkKey = SdkKey();
@@ -166,7 +166,7 @@ void AdsManager::AppendRevenue(AdFormat format, const AdInfo& ad) {
                                           : session.ads_banner)
             .push_back(std::move(data));
     }
-    OnAdRevenuePaidEventFirebase(ad);
+    OnAdRevenuePaidEventAppAnalytics(ad);
 }
 
 void AdsManager::InitInterstitial() {
@@ -333,7 +333,7 @@ void AdsManager::OnUpdate() {
     }
 }
 
-void AdsManager::OnAdRevenuePaidEventFirebase(const AdInfo& ad) {
+void AdsManager::OnAdRevenuePaidEventAppAnalytics(const AdInfo& ad) {
     const std::string country = _sdkConfiguration ? _sdkConfiguration->countryCode : "";
     const std::string key = ad.adFormat + ad.networkName + country;
     double revenue = ad.revenue;

@@ -93,7 +93,7 @@ class AdsManager : public BaseManager {
     std::string GetBannerKey() const;
 
     /// The impression report of one revenue event (any format).
-    void OnAdRevenuePaidEventFirebase(const AdInfo& ad);
+    void OnAdRevenuePaidEventAppAnalytics(const AdInfo& ad);
 
 protected:
     void OnCreate() override;
@@ -101,7 +101,7 @@ protected:
 
 private:
     void BuildImages();
-    void InitMax();
+    void InitMediation();
     void OnSdkInitializedEvent(const AdSdkConfiguration& configuration);
     void InitAds();
     void InitInterstitial();

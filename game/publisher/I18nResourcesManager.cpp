@@ -18,8 +18,11 @@ void I18nResourcesManager::OnCreate() {
         const auto* text = static_cast<const std::string*>(file.asset.get());
         if (!text) continue;
         Strings strings = Parse(*text, file.path);
-        if (auto base = resources->LoadText(BASE_FOLDER + file.name))
-            for (auto& [key, value] : Parse(*base, BASE_FOLDER + file.name)) strings.try_emplace(key, value);
+        // The base files are optional: most languages have none, which is not worth an error.
+        const std::string basePath = BASE_FOLDER + file.name;
+        if (resources->Exists("Text", basePath))
+            if (auto base = resources->LoadText(basePath))
+                for (auto& [key, value] : Parse(*base, basePath)) strings.try_emplace(key, value);
         if (!i18ns.contains(file.name)) _order.push_back(file.name);
         i18ns[file.name] = std::move(strings);
     }

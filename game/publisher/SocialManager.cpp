@@ -34,7 +34,7 @@ void SocialManager::OnCreate() {
     settings.clientToken = root->vxConfig.SocialClientToken;
     ash::Ref<SocialManager> self = this;
     sdk->Init(
-        settings, [self](bool shown) { if (SocialManager* m = self.Get()) m->OnHideUnity(shown); },
+        settings, [self](bool shown) { if (SocialManager* m = self.Get()) m->OnHideGame(shown); },
         [self] { if (SocialManager* m = self.Get()) m->InitCallback(); });
 }
 
@@ -47,7 +47,7 @@ void SocialManager::InitCallback() {
     }
 }
 
-void SocialManager::OnHideUnity(bool gameShown) {
+void SocialManager::OnHideGame(bool gameShown) {
     if (!_isEnable) return;
     GetScene()->GetTime().SetTimeScale(gameShown ? 1.f : 0.f);
 }

@@ -18,7 +18,7 @@ public:
     bool IsEnabled() const { return _isEnable; }
     void InitCallback();
     /// The SDK's screen covers the game (`gameShown` false) or uncovers it.
-    void OnHideUnity(bool gameShown);
+    void OnHideGame(bool gameShown);
 
 protected:
     void OnCreate() override;

@@ -165,7 +165,7 @@ TEST(AdsTest, RevenueThreshold) {
         SCOPED_TRACE(c.name);
         AdsFixture f(R"({"fillRate": 0, "countryCode": "FR"})");
         f.Seconds(1.f);
-        for (double revenue : c.revenues) f.ads->OnAdRevenuePaidEventFirebase({"u", "INTER", "Net", "", "", "", revenue});
+        for (double revenue : c.revenues) f.ads->OnAdRevenuePaidEventAppAnalytics({"u", "INTER", "Net", "", "", "", revenue});
         const AppAnalyticsManager& app = *f.root->appAnalyticsManager();
         EXPECT_EQ(app.CountLogged("ad_impression"), c.impressions);
         if (c.lastValue >= 0) {
@@ -184,9 +184,9 @@ TEST(AdsTest, HeldRevenuesCarryOverFromTheStoreAndKeepTheirKeysApart) {
     VXManager& root = h.Boot();
     h.Frames(10, 0.1f);
     AdsManager& ads = *root.adsManager();
-    ads.OnAdRevenuePaidEventFirebase({"u", "REWARDED", "Net", "", "", "", 0.00004});
+    ads.OnAdRevenuePaidEventAppAnalytics({"u", "REWARDED", "Net", "", "", "", 0.00004});
     EXPECT_EQ(root.appAnalyticsManager()->CountLogged("ad_impression"), 0u) << "another format's key";
-    ads.OnAdRevenuePaidEventFirebase({"u", "INTER", "Net", "", "", "", 0.00003});
+    ads.OnAdRevenuePaidEventAppAnalytics({"u", "INTER", "Net", "", "", "", 0.00003});
     EXPECT_NEAR(ImpressionValue(*root.appAnalyticsManager()), 0.00011, 1e-12);
     EXPECT_EQ(root.dataManager()->GetQuillmereRevenue().size(), 1u);
 }
