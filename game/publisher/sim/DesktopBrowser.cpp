@@ -3,12 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Application.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-
-extern char** environ;
 
 namespace Kestrune::GameUtils {
 
@@ -28,16 +26,24 @@ bool OpenWebAddress(const ash::Application& app, const std::string& url) {
         ASH_LOG_INFO("GameUtils", "[GameUtils] would open {} (headless: no browser)", url);
         return true;
     }
-    // Spawned directly with an argument list, never through a shell, so the address cannot run commands.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        ASH_LOG_WARN("GameUtils", "[GameUtils] no desktop opener for {}", url);
+    // Run directly with an argument list, never through a shell, so the address cannot run commands. The
+    // opener is started from a short-lived child and so belongs to no one: however long the browser it
+    // starts runs, the game neither waits for it nor leaves a finished process behind.
+    const pid_t child = fork();
+    if (child < 0) {
+        ASH_LOG_WARN("GameUtils", "[GameUtils] could not start the desktop opener for {}", url);
         return true;
     }
-    // The opener hands the address over and exits at once; reaping it keeps no zombie behind.
+    if (child == 0) {
+        setsid();
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
+    }
     int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    waitpid(child, &status, 0);
     ASH_LOG_INFO("GameUtils", "[GameUtils] opened {}", url);
     return true;
 }
