@@ -107,7 +107,12 @@ void SimulatedAdService::AnswerLoad(AdFormat format, const std::string& unit, Sl
 void SimulatedAdService::Show(AdFormat format, const std::string& adUnitId) {
     if (format == AdFormat::Banner) return;
     Slot& slot = SlotOf(format, adUnitId);
-    if (!_initialised || !slot.ready || _showing || _random.Value() < settings.displayFailureRate) {
+    if (_showing) {
+        // One ad at a time: the loaded one stays for later.
+        Events(format).onDisplayFailed.Raise(adUnitId, slot.ad);
+        return;
+    }
+    if (!_initialised || !slot.ready || _random.Value() < settings.displayFailureRate) {
         slot.ready = false;
         Events(format).onDisplayFailed.Raise(adUnitId, slot.ad);
         return;
