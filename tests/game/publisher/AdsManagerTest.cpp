@@ -111,6 +111,24 @@ TEST(AdsTest, ARewardedRequestDuringAVideoIsAnsweredAtOnceAndTheFirstCallerStill
     EXPECT_EQ(got, (std::vector<std::string>{"second:no", "first:yes"}));
 }
 
+TEST(AdsTest, ClicksAndBannerLoadsAreCountedAndEveryRevenueIsRecorded) {
+    AdsFixture f(R"({"fillRate": 1, "skipRate": 0, "clickRate": 1, "bannerRefreshSeconds": 30})");
+    f.Seconds(3.f);
+    ASSERT_TRUE(f.ads->ShowRewarded([](bool) {}));
+    f.Seconds(12.f);
+    f.Seconds(30.f);  // one banner refresh
+    SessionData& session = f.root->analyticsManager()->GetSession();
+    EXPECT_EQ(session.events["rewarded_show"], 1);
+    EXPECT_EQ(session.events["rewarded_click"], 1);
+    EXPECT_EQ(session.events["banner_show"], 2) << "the first load and one refresh";
+    EXPECT_EQ(session.ads_rewarded.size(), 1u);
+    EXPECT_EQ(session.ads_banner.size(), 2u);
+    ASSERT_FALSE(session.ads_rewarded.empty());
+    EXPECT_EQ(session.ads_rewarded[0].country_code, "US");
+    EXPECT_EQ(session.ads_rewarded[0].ad_unit_id, "rew");
+    EXPECT_EQ(f.root->dataManager()->GetRewardedsNb(), 1);
+}
+
 TEST(AdsTest, AnInterstitialThatFailsToDisplayStillContinuesTheCaller) {
     AdsFixture f(R"({"fillRate": 1, "displayFailureRate": 1})");
     f.Seconds(3.f);

@@ -91,6 +91,22 @@ TEST(SettingsPanelTest, OpensFromItsButtonAndKeyAndClosesFromTheBackdropAndEscap
     EXPECT_FALSE(settings.IsShown());
 }
 
+TEST(SettingsPanelTest, ADoubleTapOnTheVersionLineOpensTheMediationDebugger) {
+    PublisherHarness h(R"({"AndroidInterstitial": "i"})");
+    SettingManager& settings = *h.Boot().settingManager();
+    h.Frames(1);
+    settings.Show();
+    EXPECT_EQ(settings.View().tVersion->text, settings.VersionText());
+    LogCapture log("GameUtils");
+    settings.View().bVersion->Click();
+    h.Frames(1, 0.5f);
+    settings.View().bVersion->Click();  // too late for a double tap
+    EXPECT_EQ(log.Count("mediation debugger"), 0u);
+    h.Frames(1, 0.1f);
+    settings.View().bVersion->Click();
+    EXPECT_EQ(log.Count("mediation debugger"), 1u);
+}
+
 TEST(SettingsPanelTest, TheCanvasMatchesTheHeightOnWideScreens) {
     PublisherHarness h;
     ash::UISystem& ui = h.app.GetScene().AddSystem<ash::UISystem>();
