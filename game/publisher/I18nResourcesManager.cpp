@@ -59,12 +59,16 @@ std::string I18nResourcesManager::GetString(const std::string& key, const std::s
 }
 
 std::shared_ptr<const ash::Sprite> I18nResourcesManager::GetSprite(const std::string& lang) const {
-    ash::Resources* resources = GetResources();
-    if (!resources) return nullptr;
-    const std::filesystem::path file = resources->Root() / (SPRITES_FOLDER + lang + ".png");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    return ash::Sprite::LoadFile(file.string());
+    // Kept once read (or found missing): the language button asks again at every tap.
+    if (auto it = _sprites.find(lang); it != _sprites.end()) return it->second;
+    std::shared_ptr<const ash::Sprite> sprite;
+    if (ash::Resources* resources = GetResources()) {
+        const std::filesystem::path file = resources->Root() / (SPRITES_FOLDER + lang + ".png");
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) sprite = ash::Sprite::LoadFile(file.string());
+    }
+    _sprites.emplace(lang, sprite);
+    return sprite;
 }
 
 }  // namespace Kestrune::GameUtils

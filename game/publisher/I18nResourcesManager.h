@@ -29,7 +29,7 @@ class I18nResourcesManager : public AResourcesManager {
     /// The translation of `key` in `lang`. A key missing from a language's file is logged once and falls
     /// back to the English text, else to the key itself.
     std::string GetString(const std::string& key, const std::string& lang) const;
-    /// The flag image "Sprites/I18n/<lang>.png", or nullptr when there is none.
+    /// The flag image "Sprites/I18n/<lang>.png" (drawn by tools/flaggen), or nullptr when there is none.
     std::shared_ptr<const ash::Sprite> GetSprite(const std::string& lang) const;
     static constexpr const char* SPRITES_FOLDER = "Sprites/I18n/";
     /// Language codes in the order of the loaded files.
@@ -45,6 +45,7 @@ private:
     std::vector<std::string> _order;
     // Warned once each: a label asks for its text every time the language changes.
     mutable std::set<std::pair<std::string, std::string>> _warned;
+    mutable std::map<std::string, std::shared_ptr<const ash::Sprite>> _sprites;
 };
 
 }  // namespace Kestrune::GameUtils

@@ -259,6 +259,9 @@ TEST(I18nResourcesTest, EveryLanguageHasEveryKey) {
             }
         }
         for (const auto& entry : strings) EXPECT_TRUE(english.contains(entry.first)) << "unknown key " << entry.first;
+        const auto flag = ash::Sprite::LoadFile((folder.parent_path() / "Sprites/I18n" / (code + ".png")).string());
+        ASSERT_NE(flag, nullptr) << "every language has its flag for the language button";
+        EXPECT_EQ(flag->width * 2, flag->height * 3);
     }
 }
 
