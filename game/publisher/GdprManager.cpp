@@ -54,9 +54,11 @@ void GdprManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetGdprManager(this);
 }
 
-void GdprManager::OnStart() {
+void GdprManager::OnStart() { Setup(); }
+
+void GdprManager::Setup() {
     VXManager* root = OwningRoot();
-    if (!root) return;
+    if (!root || canvas != nullptr) return;
     Build();
     InitPrivacies();
     HideAllSteps();
@@ -147,6 +149,8 @@ void GdprManager::ReplaceGameName() {
 }
 
 void GdprManager::Show(std::function<void()> action) {
+    Setup();  // asked for before its first frame
+    if (canvas == nullptr) return;
     if (const VXDataManager* data = Store()) {
         togAnalytics->SetIsOnWithoutNotify(data->GetGdprAnalytics());
         togAds->SetIsOnWithoutNotify(data->GetGdprAds());

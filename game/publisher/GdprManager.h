@@ -60,6 +60,7 @@ protected:
     void OnStart() override;
 
 private:
+    void Setup();
     void Build();
     void InitPrivacies();
     void ReplaceGameName();

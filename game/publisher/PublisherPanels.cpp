@@ -14,7 +14,7 @@ PanelOpen OpenPanel(VXManager& root, const std::string& name) {
     }
     if (name == "consent") {
         GdprManager* gdpr = root.gdprManager().Get();
-        if (!gdpr || gdpr->canvas == nullptr) return PanelOpen::NotYet;
+        if (!gdpr) return PanelOpen::NotYet;
         gdpr->Show({});
         return PanelOpen::Opened;
     }

@@ -89,6 +89,19 @@ TEST(ConsentPanelTest, OnlyDisplayedPartnersGetAButtonAndTheGameNameIsFilledIn) 
     EXPECT_EQ(text.find("[GAME]"), std::string::npos) << text;
 }
 
+TEST(ConsentPanelTest, ShownBeforeItsFirstFrameItIsBuiltThenAndOnlyOnce) {
+    PublisherHarness h;
+    VXManager& root = h.Boot();
+    GdprManager& gdpr = *root.gdprManager();
+    gdpr.Show({});
+    EXPECT_TRUE(gdpr.IsShown());
+    h.Frames(1);
+    EXPECT_TRUE(gdpr.IsShown()) << "its start does not build a second panel over the first";
+    size_t panels = 0;
+    for (size_t i = 0; i < gdpr.GetNode().ChildCount(); ++i) panels += gdpr.GetNode().Child(i)->Name() == "ConsentPanel";
+    EXPECT_EQ(panels, 1u);
+}
+
 TEST(DesktopBrowserTest, OnlyCleanWebAddressesAreAccepted) {
     const std::pair<const char*, bool> cases[] = {
         {"https://kestrune.example/privacy", true}, {"http://x.example", true},   {"ftp://x.example", false},
