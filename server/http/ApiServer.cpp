@@ -59,6 +59,10 @@ ApiServer::ApiServer(SessionStore& store, ServerOptions options)
     _http->set_read_timeout(10, 0);
     _http->set_write_timeout(10, 0);
     _http->set_keep_alive_timeout(5);
+    // The library's listen backlog is small: reusing connections keeps clients out of it.
+    _http->set_keep_alive_max_count(100000);
+    // Answers are small: without this, delayed acknowledgements hold each one back by tens of ms.
+    _http->set_tcp_nodelay(true);
     Routes();
 }
 
