@@ -83,7 +83,9 @@ function barChart(container, categories, series, opts = {}) {
   if (!categories.length) return empty(container);
   const W = opts.width || 420, H = opts.height || 220, L = 44, R = opts.rightAxis ? 40 : 10, T = 14, B = 30;
   const svg = svgEl("svg", { viewBox: `0 0 ${W} ${H}`, role: "img" });
-  const max = niceMax(Math.max(...series.flatMap((s) => s.values.map((v) => v || 0))));
+  const top = niceMax(Math.max(...series.flatMap((s) => s.values.map((v) => v || 0))));
+  // Counts below 4 would repeat rounded tick labels: give them whole steps.
+  const max = opts.axisFormat ? top : Math.max(4, top);
   const plotW = W - L - R, plotH = H - T - B;
   for (let i = 0; i <= 4; i++) {
     const y = T + plotH - (plotH * i) / 4;
@@ -170,7 +172,7 @@ function lineChart(container, points, bucketSeconds) {
   const W = 1280, H = 220, L = 48, R = 16, T = 14, B = 28;
   const svg = svgEl("svg", { viewBox: `0 0 ${W} ${H}`, role: "img" });
   const t0 = points[0].t, t1 = Math.max(points[points.length - 1].t, t0 + bucketSeconds);
-  const max = niceMax(Math.max(...points.map((p) => p.sessions)));
+  const max = Math.max(4, niceMax(Math.max(...points.map((p) => p.sessions))));
   const x = (t) => L + ((W - L - R) * (t - t0)) / (t1 - t0);
   const y = (v) => T + (H - T - B) - ((H - T - B) * v) / max;
   for (let i = 0; i <= 4; i++) {
