@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 using namespace Kestrune::Server;
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
     app.add_option("--resend-every", load.resendEvery, "one post in N resends an acknowledged session")->capture_default_str();
     app.add_option("--sqlite-sync", sync, "FULL or NORMAL")->capture_default_str();
     app.add_option("--threads", threads, "server request threads")->capture_default_str();
+    load.seed = 0;
+    app.add_option("--seed", load.seed, "seed of the session keys (default: a fresh one, so runs on one database never share keys)");
     CLI11_PARSE(app, argc, argv);
+    if (load.seed == 0) load.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
 
     std::filesystem::path scratch;
     if (db.empty()) {

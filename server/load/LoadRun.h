@@ -16,6 +16,7 @@ struct LoadOptions {
     double seconds = 5.0;
     /// One post in `resendEvery` repeats the client's previous session (0: never).
     int resendEvery = 10;
+    /// Seeds the session keys: runs against one database must use different seeds.
     uint64_t seed = 1;
 };
 
