@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     std::thread waiter([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        server.WaitUntilRunning();
         server.Stop();
     });
     waiter.detach();

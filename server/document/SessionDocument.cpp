@@ -9,7 +9,8 @@
 namespace Kestrune::Server {
 namespace {
 
-using Json = nlohmann::json;
+// Ordered, so the stored document keeps the game's member order.
+using Json = nlohmann::ordered_json;
 
 const char* KindName(const Json& v) {
     switch (v.type()) {

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace Kestrune::Server {
 namespace {
@@ -23,10 +25,18 @@ void Reply(httplib::Response& res, int status, const Json& body) {
 
 void Error(httplib::Response& res, int status, const std::string& message) { Reply(res, status, {{"error", message}}); }
 
+// Request texts in a log line stay on that line: control bytes become '?'.
+std::string Printable(std::string_view text, size_t limit = 200) {
+    std::string out(text.substr(0, limit));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 // Logs what went wrong with a request, never its headers (the operator token) or its body.
 void LogRejection(const httplib::Request& req, int status, const std::string& why) {
-    std::fprintf(stderr, "[server] %s %s -> %d: %s (from %s)\n", req.method.c_str(), req.path.c_str(), status,
-                 why.c_str(), req.remote_addr.c_str());
+    std::fprintf(stderr, "[server] %s %s -> %d: %s (from %s)\n", Printable(req.method, 16).c_str(),
+                 Printable(req.path).c_str(), status, Printable(why, 400).c_str(), req.remote_addr.c_str());
 }
 
 int64_t ParamInt(const httplib::Request& req, const char* name, int64_t fallback, int64_t min, int64_t max) {
@@ -84,6 +94,14 @@ void ApiServer::Stop() {
     if (_http) _http->stop();
 }
 bool ApiServer::IsRunning() const { return _http->is_running(); }
+
+bool ApiServer::WaitUntilRunning(int timeoutMs) const {
+    for (int waited = 0; !_http->is_running(); waited += 1) {
+        if (waited >= timeoutMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 std::string ApiServer::SessionPath() const { return _options.prefix + std::to_string(kApiVersion) + "/analytics/session"; }
 
@@ -236,7 +254,7 @@ void ApiServer::Routes() {
         std::string normalised, error;
         if (!NormaliseGameSettings(req.body, gameKey, normalised, error)) return Error(res, 400, error);
         if (!_store.PutGameSettings(gameKey, normalised, error)) return Error(res, 503, "storage unavailable");
-        std::fprintf(stderr, "[server] settings of %s changed by an operator (from %s)\n", gameKey.c_str(),
+        std::fprintf(stderr, "[server] settings of %s changed by an operator (from %s)\n", Printable(gameKey).c_str(),
                      req.remote_addr.c_str());
         res.set_content(normalised, "application/json");
     });

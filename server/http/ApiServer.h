@@ -41,8 +41,12 @@ public:
     int Bind(std::string& error);
     /// Serves until Stop(); call after Bind, typically on its own thread.
     bool Listen();
+    /// Stops serving. Only effective once the server runs: a caller that starts Listen on another thread
+    /// waits for WaitUntilRunning first.
     void Stop();
     bool IsRunning() const;
+    /// Polls until Listen has started, for at most `timeoutMs`; false if it did not.
+    bool WaitUntilRunning(int timeoutMs = 5000) const;
 
     /// The path the game posts its session documents to.
     std::string SessionPath() const;

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread serving([&] { server.Listen(); });
+    server.WaitUntilRunning();
     LoadReport report = RunLoad(load);
     server.Stop();
     serving.join();

@@ -27,6 +27,9 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual SqlResult Run(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+    /// Re-establishes a lost connection. Called only between transactions: a connection silently
+    /// replaced inside one would commit its remaining statements on their own.
+    virtual void EnsureConnected() {}
     /// "sqlite" or "postgresql", for logs and the read API.
     virtual const char* Backend() const = 0;
 };

@@ -35,6 +35,10 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::Open(const std::string& uri,
 
 PostgresDatabase::~PostgresDatabase() { PQfinish(_connection); }
 
+void PostgresDatabase::EnsureConnected() {
+    if (PQstatus(_connection) == CONNECTION_BAD) PQreset(_connection);
+}
+
 std::string PostgresDatabase::NumberPlaceholders(const std::string& sql) {
     std::string out;
     out.reserve(sql.size() + sql.size() / 4);

@@ -16,6 +16,8 @@ public:
 
     SqlResult Run(const std::string& sql, const std::vector<SqlValue>& params) override;
     const char* Backend() const override { return "postgresql"; }
+    /// After the server restarted or the network dropped the connection.
+    void EnsureConnected() override;
 
     /// `?` placeholders as `$1`, `$2`, ... (the store's SQL never has a `?` inside a literal).
     static std::string NumberPlaceholders(const std::string& sql);

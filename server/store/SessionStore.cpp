@@ -3,6 +3,8 @@
 #include "server/document/GameSettings.h"
 #include "server/store/StatsQueries.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -102,6 +104,12 @@ bool SessionStore::CreateSchema(std::string& error) {
     return true;
 }
 
+void SessionStore::ReviveReader() {
+    // Reads and the settings' single statements run outside transactions, so a probe and a fresh
+    // connection are always safe here.
+    if (!_reader->Run("SELECT 1").ok) _reader->EnsureConnected();
+}
+
 bool SessionStore::LoadGames(std::string& error) {
     SqlResult r = _reader->Run("SELECT game_key FROM games");
     if (!r.ok) {
@@ -188,7 +196,13 @@ bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string&
             p->outcome = StoreOutcome::Duplicate;
         }
     }
+    _writer->EnsureConnected();
     SqlResult begin = _writer->Run("BEGIN");
+    if (!begin.ok) {
+        // A connection lost while idle shows only on its next use: nothing ran yet, so try a new one.
+        _writer->EnsureConnected();
+        begin = _writer->Run("BEGIN");
+    }
     if (!begin.ok) {
         error = begin.error;
         return false;
@@ -278,11 +292,16 @@ bool SessionStore::IsKnownGame(const std::string& gameKey) const {
 }
 
 bool SessionStore::RegisterGame(const std::string& gameKey, std::string& error) {
-    if (gameKey.empty() || gameKey.size() > 128) {
-        error = "a game key has 1 to 128 characters";
+    // Keys appear in addresses and file names: keep them to characters that need no escaping.
+    const bool plain = std::all_of(gameKey.begin(), gameKey.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
+    if (gameKey.empty() || gameKey.size() > 128 || !plain) {
+        error = "a game key has 1 to 128 letters, digits, '-', '_' or '.'";
         return false;
     }
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     const int64_t now = Now();
     SqlResult r = _reader->Run(
         "INSERT INTO games (game_key, settings, created_at, updated_at) VALUES (?, ?, ?, ?)"
@@ -299,6 +318,7 @@ bool SessionStore::RegisterGame(const std::string& gameKey, std::string& error) 
 
 std::optional<std::string> SessionStore::GameSettings(const std::string& gameKey) {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     SqlResult r = _reader->Run("SELECT settings FROM games WHERE game_key = ?", {gameKey});
     if (!r.ok || r.rows.empty()) return std::nullopt;
     return r.rows[0][0];
@@ -306,6 +326,7 @@ std::optional<std::string> SessionStore::GameSettings(const std::string& gameKey
 
 bool SessionStore::PutGameSettings(const std::string& gameKey, const std::string& settings, std::string& error) {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     SqlResult r = _reader->Run("UPDATE games SET settings = ?, updated_at = ? WHERE game_key = ?",
                                {settings, Text(Now()), gameKey});
     if (!r.ok) {
@@ -321,6 +342,7 @@ bool SessionStore::PutGameSettings(const std::string& gameKey, const std::string
 
 std::vector<GameSummary> SessionStore::Games() {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     std::vector<GameSummary> games;
     SqlResult r = _reader->Run(
         "SELECT g.game_key, g.settings, COUNT(s.session_key), COALESCE(MAX(s.received_at), 0) FROM games g"
@@ -332,16 +354,19 @@ std::vector<GameSummary> SessionStore::Games() {
 
 std::string SessionStore::Stats(const std::string& gameKey, int64_t since, int64_t bucketSeconds, std::string& error) {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     return QueryStats(*_reader, gameKey, since, bucketSeconds, error);
 }
 
 std::string SessionStore::Documents(const std::string& gameKey, int64_t limit, int64_t offset, std::string& error) {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     return QueryDocuments(*_reader, gameKey, limit, offset, error);
 }
 
 int64_t SessionStore::CountSessions(const std::string& gameKey) {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     SqlResult r = gameKey.empty() ? _reader->Run("SELECT COUNT(*) FROM sessions")
                                   : _reader->Run("SELECT COUNT(*) FROM sessions WHERE game_key = ?", {gameKey});
     return r.ok && !r.rows.empty() ? AsInt(r.rows[0][0]) : -1;
@@ -349,6 +374,7 @@ int64_t SessionStore::CountSessions(const std::string& gameKey) {
 
 int64_t SessionStore::CountLevelRows() {
     std::lock_guard lock(_readerMutex);
+    ReviveReader();
     SqlResult r = _reader->Run("SELECT COUNT(*) FROM session_levels");
     return r.ok && !r.rows.empty() ? AsInt(r.rows[0][0]) : -1;
 }

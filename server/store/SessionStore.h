@@ -75,6 +75,8 @@ private:
     struct Pending;
     SessionStore() = default;
     bool CreateSchema(std::string& error);
+    /// Under _readerMutex: replaces the reader's connection if it was lost (a database restart).
+    void ReviveReader();
     bool LoadGames(std::string& error);
     void WriterLoop();
     void WriteBatch(std::vector<Pending*>& batch);

@@ -34,11 +34,19 @@ RunningServer::RunningServer(ServerOptions options, std::string target) : _optio
     if (!_store || !_store->RegisterGame(kGameKey, _error)) return;
     _server = std::make_unique<ApiServer>(*_store, _options);
     _port = _server->Bind(_error);
-    if (_port > 0) _thread = std::thread([this] { _server->Listen(); });
+    if (_port <= 0) return;
+    _thread = std::thread([this] { _server->Listen(); });
+    if (!_server->WaitUntilRunning()) {
+        _error = "the server did not start listening";
+        _port = -1;
+    }
 }
 
 RunningServer::~RunningServer() {
-    if (_server) _server->Stop();
+    if (_server) {
+        _server->WaitUntilRunning();
+        _server->Stop();
+    }
     if (_thread.joinable()) _thread.join();
     _server.reset();
     _store.reset();

@@ -168,6 +168,31 @@ TEST_P(SessionStoreTest, GameSettingsAreKeptPerGame) {
     EXPECT_EQ(games[1].name, "Other");
 }
 
+TEST_P(SessionStoreTest, RefusesGameKeysThatNeedEscaping) {
+    std::string error;
+    for (const char* key : {"", "a/b", "a b", "x\n", "caf\xc3\xa9"}) EXPECT_FALSE(_store->RegisterGame(key, error)) << key;
+    EXPECT_FALSE(_store->RegisterGame(std::string(129, 'k'), error));
+    EXPECT_TRUE(_store->RegisterGame("Kestrune_Arena-2.0", error)) << error;
+}
+
+// The database server restarting under a running games server: the next session is stored on a new
+// connection, and nothing stored before is lost or doubled.
+TEST(SessionStorePostgres, SurvivesADatabaseRestart) {
+    auto& postgres = Testing::ThrowawayPostgres::Get();
+    if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL not available: " << postgres.Why();
+    StoreOptions options;
+    options.target = postgres.NewDatabase();
+    std::string error;
+    auto store = SessionStore::Open(options, error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(store->RegisterGame(Testing::kGameKey, error));
+    ASSERT_EQ(store->Store(Record(SessionJson(KeyOf(1))), 1'800'000'000, error), StoreOutcome::Stored) << error;
+    ASSERT_TRUE(postgres.Restart());
+    EXPECT_EQ(store->Store(Record(SessionJson(KeyOf(2))), 1'800'000'000, error), StoreOutcome::Stored) << error;
+    EXPECT_EQ(store->Store(Record(SessionJson(KeyOf(1))), 1'800'000'000, error), StoreOutcome::Duplicate) << error;
+    EXPECT_EQ(store->CountSessions(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SessionStoreTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 

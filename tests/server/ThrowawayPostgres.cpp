@@ -65,44 +65,42 @@ ThrowawayPostgres::ThrowawayPostgres() {
         return;
     }
     _dir = pattern;
-    std::string as;
     if (::geteuid() == 0) {
         const passwd* nobody = ::getpwnam("nobody");
         if (!nobody || ::chown(_dir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
             _why = "cannot hand the temporary folder to the user nobody";
             return;
         }
-        as = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
-             " --clear-groups ";
+        _as = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+              " --clear-groups ";
     }
     _port = FreePort();
     const std::string log = _dir + "/log.txt";
     const std::string cd = "cd " + _dir + " && ";
-    if (Run(cd + as + _bin + "/initdb -D " + _dir + "/data -U test -A trust --no-locale --no-sync -E UTF8 > " + log +
+    if (Run(cd + _as + _bin + "/initdb -D " + _dir + "/data -U test -A trust --no-locale --no-sync -E UTF8 > " + log +
             " 2>&1") != 0) {
         _why = "initdb failed (see " + log + ")";
         return;
     }
-    if (Run(cd + as + _bin + "/pg_ctl -D " + _dir + "/data -w -t 30 -l " + _dir + "/server.log -o \"-k " + _dir +
-            " -p " + std::to_string(_port) + " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200\" start >> " +
-            log + " 2>&1") != 0) {
+    if (Control("start") != 0) {
         _why = "the PostgreSQL server did not start (see " + _dir + "/server.log)";
         return;
     }
     _uri = "postgresql://test@127.0.0.1:" + std::to_string(_port) + "/postgres";
 }
 
+int ThrowawayPostgres::Control(const std::string& action) {
+    return Run("cd " + _dir + " && " + _as + _bin + "/pg_ctl -D " + _dir + "/data -w -t 30 -m immediate -l " + _dir +
+               "/server.log -o \"-k " + _dir + " -p " + std::to_string(_port) +
+               " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200\" " + action + " >> " + _dir +
+               "/log.txt 2>&1");
+}
+
+bool ThrowawayPostgres::Restart() { return Available() && Control("stop") == 0 && Control("start") == 0; }
+
 ThrowawayPostgres::~ThrowawayPostgres() {
     if (_dir.empty()) return;
-    if (!_uri.empty()) {
-        std::string as;
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (nobody) as = "setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" +
-                             std::to_string(nobody->pw_gid) + " --clear-groups ";
-        }
-        Run("cd " + _dir + " && " + as + _bin + "/pg_ctl -D " + _dir + "/data -m immediate -w stop > /dev/null 2>&1");
-    }
+    if (!_uri.empty()) Control("stop");
     std::error_code ec;
     fs::remove_all(_dir, ec);
 }

@@ -16,10 +16,13 @@ public:
     const std::string& Why() const { return _why; }
     /// A fresh, empty database on the instance; its URI, or "" on failure.
     std::string NewDatabase();
+    /// Stops the server at once (connections drop) and starts it again on the same port.
+    bool Restart();
 
 private:
     ThrowawayPostgres();
-    std::string _dir, _bin, _uri, _why;
+    int Control(const std::string& action);
+    std::string _dir, _bin, _uri, _why, _as;
     int _port = 0;
     int _databases = 0;
 };
