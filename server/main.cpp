@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kestrune-server: %s\n", error.c_str());
             return 2;
         }
+        struct stat info {};
+        if (!fromFile.server.operatorToken.empty() && ::stat(settingsFile.c_str(), &info) == 0 && (info.st_mode & 077))
+            std::fprintf(stderr, "kestrune-server: warning: %s holds the operator token and others may read it"
+                                 " (chmod 600 it, or use %s)\n", settingsFile.c_str(), kOperatorTokenEnv);
         if (*host) fromFile.server.host = settings.server.host;
         if (*port) fromFile.server.port = settings.server.port;
         if (*prefix) fromFile.server.prefix = settings.server.prefix;
@@ -51,6 +57,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Signals go to one waiting thread, which stops the server outside any signal handler. Blocked
+    // before any thread starts, so every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     std::unique_ptr<SessionStore> store = SessionStore::Open(settings.store, error);
     if (!store) {
         std::fprintf(stderr, "kestrune-server: %s\n", error.c_str());
@@ -62,13 +76,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-
-    // Signals go to one waiting thread, which stops the server outside any signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     ApiServer server(*store, settings.server);
     const int boundPort = server.Bind(error);
