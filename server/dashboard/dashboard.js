@@ -141,7 +141,7 @@ function legend(series) {
 function rankChart(container, rows, valueFormat, color) {
   if (!rows.length) return empty(container);
   const shown = rows.slice(0, 8);
-  const W = 420, rowH = 24, L = 110, R = 70, H = shown.length * rowH + 6;
+  const W = 420, rowH = 24, L = 110, R = 96, H = shown.length * rowH + 6;
   const svg = svgEl("svg", { viewBox: `0 0 ${W} ${H}`, role: "img" });
   const max = Math.max(...shown.map((r) => r.value)) || 1;
   shown.forEach((r, i) => {
@@ -151,7 +151,7 @@ function rankChart(container, rows, valueFormat, color) {
     const bar = svgEl("rect", { x: L, y: y + 3, width: Math.max(1, w), height: rowH - 8, rx: 3, fill: color });
     bar.append(svgEl("title", {}, `${r.label}: ${valueFormat(r.value)} (${fmt.int(r.count)} impressions)`));
     svg.append(bar);
-    svg.append(svgEl("text", { x: L + w + 6, y: y + 15, class: "value-label" }, valueFormat(r.value)));
+    svg.append(svgEl("text", { x: L + w + 6, y: y + 15, class: "value-label" }, valueFormat(r.value) + " · " + fmt.int(r.count)));
   });
   container.replaceChildren(svg);
 }

@@ -1,5 +1,6 @@
 #include "server/load/LoadRun.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/server/ThrowawayPostgres.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -182,6 +183,26 @@ TEST(ApiServer, DashboardIsSelfContained) {
         for (const char* outside : {"src=\"http", "href=\"http", "url(http", "fetch(\"http", "//cdn", "@import"})
             EXPECT_EQ(answer->body.find(outside), std::string::npos) << path << " loads from elsewhere: " << outside;
     }
+}
+
+// With the database gone the game must be told to come back, never that its session was kept.
+TEST(ApiServer, StorageOutageIsAnsweredWithRetryLater) {
+    auto& postgres = Testing::ThrowawayPostgres::Get();
+    if (!postgres.Available()) GTEST_SKIP() << "PostgreSQL not available: " << postgres.Why();
+    RunningServer server(Testing::OperatorOptions(), postgres.NewDatabase());
+    ASSERT_TRUE(server.Ok()) << server.Error();
+    ASSERT_TRUE(postgres.Stop());
+    auto refused = server.PostSession(SessionJson(KeyOf(1)));
+    const bool restarted = postgres.Start();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503) << refused->body;
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "30");
+    ASSERT_TRUE(restarted);
+    auto stored = server.PostSession(SessionJson(KeyOf(1)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+    EXPECT_EQ(Json::parse(stored->body)["status"], "stored") << "the refused post left nothing behind";
+    EXPECT_EQ(server.Store().CountSessions(), 1);
 }
 
 TEST(ApiServer, ConcurrentClientsLoseAndDoubleNothing) {

@@ -96,7 +96,9 @@ int ThrowawayPostgres::Control(const std::string& action) {
                "/log.txt 2>&1");
 }
 
-bool ThrowawayPostgres::Restart() { return Available() && Control("stop") == 0 && Control("start") == 0; }
+bool ThrowawayPostgres::Restart() { return Stop() && Start(); }
+bool ThrowawayPostgres::Stop() { return Available() && Control("stop") == 0; }
+bool ThrowawayPostgres::Start() { return Available() && Control("start") == 0; }
 
 ThrowawayPostgres::~ThrowawayPostgres() {
     if (_dir.empty()) return;

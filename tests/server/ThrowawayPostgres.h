@@ -18,6 +18,8 @@ public:
     std::string NewDatabase();
     /// Stops the server at once (connections drop) and starts it again on the same port.
     bool Restart();
+    bool Stop();
+    bool Start();
 
 private:
     ThrowawayPostgres();
