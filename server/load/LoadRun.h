@@ -12,7 +12,7 @@ struct LoadOptions {
     int port = 3000;
     std::string path = "/v6/analytics/session";
     std::string gameKey = "kestrune-load";
-    int clients = 16;
+    int clients = 32;
     double seconds = 5.0;
     /// One post in `resendEvery` repeats the client's previous session (0: never).
     int resendEvery = 10;

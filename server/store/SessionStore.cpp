@@ -74,11 +74,17 @@ std::unique_ptr<SessionStore> SessionStore::Open(const StoreOptions& options, st
     std::unique_ptr<SessionStore> store(new SessionStore());
     store->_options = options;
     if (store->_options.maxBatch == 0) store->_options.maxBatch = 1;
-    store->_writer = OpenDatabase(options.target, options.sqliteSync, error);
-    if (!store->_writer || !store->CreateSchema(error)) return nullptr;
+    size_t writers = options.writers;
+    if (writers == 0) writers = IsPostgresTarget(options.target) ? 4 : 1;
+    for (size_t i = 0; i < writers; ++i) {
+        store->_writers.push_back(OpenDatabase(options.target, options.sqliteSync, error));
+        if (!store->_writers.back()) return nullptr;
+    }
+    if (!store->CreateSchema(error)) return nullptr;
     store->_reader = OpenDatabase(options.target, options.sqliteSync, error);
     if (!store->_reader || !store->LoadGames(error)) return nullptr;
-    store->_writerThread = std::thread([s = store.get()] { s->WriterLoop(); });
+    for (auto& writer : store->_writers)
+        store->_writerThreads.emplace_back([s = store.get(), db = writer.get()] { s->WriterLoop(*db); });
     return store;
 }
 
@@ -88,14 +94,14 @@ SessionStore::~SessionStore() {
         _stopping = true;
     }
     _queueChanged.notify_all();
-    if (_writerThread.joinable()) _writerThread.join();
+    for (std::thread& writer : _writerThreads) writer.join();
 }
 
-const char* SessionStore::Backend() const { return _writer->Backend(); }
+const char* SessionStore::Backend() const { return _writers.front()->Backend(); }
 
 bool SessionStore::CreateSchema(std::string& error) {
     for (const char* statement : kSchema) {
-        SqlResult r = _writer->Run(statement);
+        SqlResult r = _writers.front()->Run(statement);
         if (!r.ok) {
             error = "cannot create the schema: " + r.error;
             return false;
@@ -137,7 +143,7 @@ StoreOutcome SessionStore::Store(const SessionRecord& record, int64_t receivedAt
     return pending.outcome;
 }
 
-void SessionStore::WriterLoop() {
+void SessionStore::WriterLoop(Database& db) {
     std::vector<Pending*> batch;
     for (;;) {
         {
@@ -149,7 +155,7 @@ void SessionStore::WriterLoop() {
                 _queue.pop_front();
             }
         }
-        WriteBatch(batch);
+        WriteBatch(db, batch);
         {
             std::lock_guard lock(_queueMutex);
             for (Pending* p : batch) {
@@ -161,15 +167,15 @@ void SessionStore::WriterLoop() {
     }
 }
 
-void SessionStore::WriteBatch(std::vector<Pending*>& batch) {
+void SessionStore::WriteBatch(Database& db, std::vector<Pending*>& batch) {
     std::string error;
-    if (WriteInTransaction(batch, error)) return;
+    if (WriteInTransaction(db, batch, error)) return;
     // One bad session must not fail the others of its batch: retry each alone.
     if (batch.size() > 1) {
         for (Pending* p : batch) {
             std::vector<Pending*> single{p};
             std::string singleError;
-            if (!WriteInTransaction(single, singleError)) {
+            if (!WriteInTransaction(db, single, singleError)) {
                 p->outcome = StoreOutcome::Failed;
                 p->error = singleError;
             }
@@ -180,10 +186,10 @@ void SessionStore::WriteBatch(std::vector<Pending*>& batch) {
     batch[0]->error = error;
 }
 
-bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string& error) {
+bool SessionStore::WriteInTransaction(Database& db, std::vector<Pending*>& batch, std::string& error) {
     auto fail = [&](const SqlResult& r) {
         error = r.error;
-        _writer->Run("ROLLBACK");
+        db.Run("ROLLBACK");
         return false;
     };
     // The first post of a key in the batch is the candidate; later ones are duplicates of it.
@@ -196,12 +202,16 @@ bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string&
             p->outcome = StoreOutcome::Duplicate;
         }
     }
-    _writer->EnsureConnected();
-    SqlResult begin = _writer->Run("BEGIN");
+    // Writers that meet on the same keys take them in the same order, so they wait for each other
+    // instead of deadlocking.
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Pending* a, const Pending* b) { return a->record->sessionKey < b->record->sessionKey; });
+    db.EnsureConnected();
+    SqlResult begin = db.Run("BEGIN");
     if (!begin.ok) {
         // A connection lost while idle shows only on its next use: nothing ran yet, so try a new one.
-        _writer->EnsureConnected();
-        begin = _writer->Run("BEGIN");
+        db.EnsureConnected();
+        begin = db.Run("BEGIN");
     }
     if (!begin.ok) {
         error = begin.error;
@@ -225,7 +235,7 @@ bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string&
                                       Text(revenue), Text(int64_t(s.levels.size())), s.document})
                 params.emplace_back(std::move(value));
         }
-        SqlResult r = _writer->Run(
+        SqlResult r = db.Run(
             MultiRowInsert("INSERT INTO sessions (session_key, game_key, received_at, device_key, game_version,"
                            " ab_sample, is_first, playtime_ms, nb_start, nb_win, nb_lose, time_ads, time_no_ads, fps,"
                            " fps_ads, fps_no_ads, ad_impressions, ad_revenue, level_count, document)",
@@ -251,7 +261,7 @@ bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string&
     constexpr size_t kRowsPerInsert = 400;
     auto flush = [&](Rows& rows) {
         if (rows.count == 0) return SqlResult{};
-        SqlResult r = _writer->Run(MultiRowInsert(rows.head, rows.columns, rows.count, ""), rows.params);
+        SqlResult r = db.Run(MultiRowInsert(rows.head, rows.columns, rows.count, ""), rows.params);
         rows.params.clear();
         rows.count = 0;
         return r;
@@ -279,7 +289,7 @@ bool SessionStore::WriteInTransaction(std::vector<Pending*>& batch, std::string&
     }
     if (SqlResult r = flush(levels); !r.ok) return fail(r);
     if (SqlResult r = flush(ads); !r.ok) return fail(r);
-    SqlResult commit = _writer->Run("COMMIT");
+    SqlResult commit = db.Run("COMMIT");
     if (!commit.ok) return fail(commit);
     for (Pending* p : ordered)
         p->outcome = inserted.count(p->record->sessionKey) ? StoreOutcome::Stored : StoreOutcome::Duplicate;

@@ -3,7 +3,7 @@
 // key however often it is posted: a game that resends after a lost acknowledgement is told "duplicate"
 // and nothing is counted twice. Writes from all request threads are committed together by one writer
 // (group commit), so an acknowledgement always follows a durable commit and the disk is synced once per
-// batch, not once per session.
+// batch, not once per session. On PostgreSQL a few writers commit side by side.
 #include "server/document/SessionRecord.h"
 #include "server/store/Database.h"
 
@@ -28,6 +28,9 @@ struct StoreOptions {
     std::string sqliteSync = "FULL";
     /// Sessions committed in one transaction at most.
     size_t maxBatch = 256;
+    /// Writer connections, each committing its own batches; 0 picks one for SQLite (it has a single
+    /// writer anyway) and four for PostgreSQL, whose commits can overlap.
+    size_t writers = 0;
 };
 
 enum class StoreOutcome { Stored, Duplicate, Failed };
@@ -78,12 +81,12 @@ private:
     /// Under _readerMutex: replaces the reader's connection if it was lost (a database restart).
     void ReviveReader();
     bool LoadGames(std::string& error);
-    void WriterLoop();
-    void WriteBatch(std::vector<Pending*>& batch);
-    bool WriteInTransaction(std::vector<Pending*>& batch, std::string& error);
+    void WriterLoop(Database& db);
+    void WriteBatch(Database& db, std::vector<Pending*>& batch);
+    bool WriteInTransaction(Database& db, std::vector<Pending*>& batch, std::string& error);
 
     StoreOptions _options;
-    std::unique_ptr<Database> _writer;
+    std::vector<std::unique_ptr<Database>> _writers;
     std::unique_ptr<Database> _reader;
     std::mutex _readerMutex;
 
@@ -91,7 +94,7 @@ private:
     std::condition_variable _queueChanged;
     std::deque<Pending*> _queue;
     bool _stopping = false;
-    std::thread _writerThread;
+    std::vector<std::thread> _writerThreads;
 
     mutable std::shared_mutex _gamesMutex;
     std::set<std::string> _games;
