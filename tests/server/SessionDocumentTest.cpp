@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace Kestrune::Server {
@@ -47,6 +49,19 @@ TEST(SessionDocument, SparseDocumentOfTheGameIsAccepted) {
     EXPECT_EQ(record.deviceKey, "");
     ASSERT_EQ(record.levels.size(), 1u);
     EXPECT_EQ(record.levels[0].level, 3);
+}
+
+// The example documents of the server guide, also the fuzzer's seeds.
+TEST(SessionDocument, ExampleDocumentsAreAccepted) {
+    for (const char* name : {"session_complete.json", "session_sparse.json"}) {
+        std::ifstream file(std::string(ASH_TEST_DATA) + "/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        SessionRecord record;
+        DocumentError error;
+        EXPECT_TRUE(ReadSessionDocument(text.str(), {}, record, error)) << name << ": " << error.Text();
+        EXPECT_FALSE(record.levels.empty()) << name;
+    }
 }
 
 TEST(SessionDocument, FaultsNameTheirPlace) {
