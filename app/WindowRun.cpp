@@ -114,7 +114,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetFocused(focused);
             app.SetPaused(!focused);
         }
-        GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         ++frames;

@@ -9,7 +9,7 @@
 namespace Kestrune {
 
 void Map::OnStart() {
-    if (Player* player = PLAYER.Get()) player->RespawnPlayerGhost(spawnPoint);
+    if (Player* player = PLAYER().Get()) player->RespawnPlayerGhost(spawnPoint);
     // Owned by this map: once the level is destroyed the listener is dropped, so a late death schedules
     // nothing.
     IRivalGhost::onRivalKilled.Subscribe(this, [this](IRivalGhost*) { CallLater("CheckWin", CHECK_WIN_DELAY); });
@@ -28,7 +28,7 @@ int Map::RivalCount() const {
 
 void Map::CheckWin() {
     if (RivalCount() > 0) return;
-    if (Game* game = GAME.Get()) game->Win();
+    if (Game* game = GAME().Get()) game->Win();
 }
 
 }  // namespace Kestrune

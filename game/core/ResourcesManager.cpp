@@ -36,8 +36,8 @@ int ResourcesManager::CountTemplates(const std::string& folder) const {
 
 ResourcesManager::MapTemplate ResourcesManager::GetMap() {
     if (_mapLast) return _mapLast;
-    const int n = (DATAMANAGER != nullptr ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
-    const int b = (DATAMANAGER != nullptr ? DATAMANAGER->BossLevel() : 1) - 1;
+    const int n = (DATAMANAGER() != nullptr ? DATAMANAGER()->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+    const int b = (DATAMANAGER() != nullptr ? DATAMANAGER()->BossLevel() : 1) - 1;
     const bool boss = n >= 2 && n % BOSS_MAP_INTERVAL == 0;
     if (!boss) {
         int index = n - b;
@@ -48,7 +48,7 @@ ResourcesManager::MapTemplate ResourcesManager::GetMap() {
         if (index >= numberBossMaps) index = GetRandom().Range(ClampedRandomStart(numberBossMaps), numberBossMaps);
         _mapLast = _GetBossMap(index);
     }
-    if (Game* game = GAME.Get()) game->SetIsBossMap(boss);
+    if (Game* game = GAME().Get()) game->SetIsBossMap(boss);
     return _mapLast;
 }
 
@@ -74,14 +74,14 @@ ResourcesManager::MapTemplate ResourcesManager::Cached(std::vector<MapTemplate>&
 }
 
 ash::Ref<Skill> ResourcesManager::GetSkillToload() const {
-    const int stored = DATAMANAGER != nullptr ? DATAMANAGER->GetMonsterIndex() : 0;
+    const int stored = DATAMANAGER() != nullptr ? DATAMANAGER()->GetMonsterIndex() : 0;
     if (stored >= int(unlockableSkills.size())) return nullptr;
     if (currentUnlockingIndex < 0 || currentUnlockingIndex >= int(unlockableSkills.size())) return nullptr;
     return unlockableSkills[size_t(currentUnlockingIndex)];
 }
 
 void ResourcesManager::SetupUnlockSkillIndex() {
-    currentUnlockingIndex = DATAMANAGER != nullptr ? DATAMANAGER->GetMonsterIndex() : 0;
+    currentUnlockingIndex = DATAMANAGER() != nullptr ? DATAMANAGER()->GetMonsterIndex() : 0;
 }
 
 }  // namespace Kestrune

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 #include "game/core/Skill.h"
 
 #include <memory>

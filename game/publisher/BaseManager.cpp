@@ -1,10 +1,28 @@
 #include "game/publisher/BaseManager.h"
 
+#include "engine/core/Assert.h"
+#include "engine/scene/Scene.h"
 #include "game/publisher/VXManager.h"
 
 namespace Kestrune::GameUtils {
 
-ash::Ref<VXManager> BaseManager::VXMANAGER;
+GameContext* BaseManager::Context() const {
+    // A component never changes scene (clones start uncached), so the first lookup holds for its life.
+    if (!_context)
+        if (ash::Scene* scene = GetScene()) _context = &GameContext::Of(*scene);
+    return _context;
+}
+
+GamePlatform& BaseManager::Platform() const {
+    GameContext* context = Context();
+    ASH_ASSERT(context != nullptr);
+    return context->platform;
+}
+
+ash::Ref<VXManager> BaseManager::VXMANAGER() const {
+    const GameContext* context = Context();
+    return context ? context->services.vxManager : nullptr;
+}
 
 VXManager* BaseManager::OwningRoot() const { return VXManager::RootOf(*this); }
 

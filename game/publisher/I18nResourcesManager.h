@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 
 #include <map>
 #include <string>

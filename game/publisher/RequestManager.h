@@ -17,7 +17,7 @@ class RequestManager : public BaseManager {
 
     /// Base address + VERSION + "/" + path; the development base when the configuration's development mode
     /// is on and `prod` is false.
-    static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);
+    std::string GetUrlEmptyStatic(const std::string& path, bool prod = false) const;
     std::string GetUrlEmpty(const std::string& path) const { return GetUrlEmptyStatic(path, false); }
     /// GetUrlEmpty(path) + "?&game_key=..." with the game, version, sample, platform, device and
     /// advertising id, each value escaped for a query string, then `gets`.

@@ -8,7 +8,7 @@ void SocialManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetSocialManager(this);
 }
 
-bool SocialManager::IsEnabled() const { return VXMANAGER != nullptr && !VXMANAGER->vxConfig.SocialAppId.empty(); }
+bool SocialManager::IsEnabled() const { return VXMANAGER() != nullptr && !VXMANAGER()->vxConfig.SocialAppId.empty(); }
 
 void GdprManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetGdprManager(this);

@@ -22,14 +22,14 @@ void SoundManager::OnCreate() {
 }
 
 bool SoundManager::CanEffects() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || !root->vxConfig.SoundEffect) return false;
     const VXDataManager* data = root->dataManager().Get();
     return data && data->GetSoundEffect();
 }
 
 bool SoundManager::CanMusic() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || !root->vxConfig.SoundMusic) return false;
     const VXDataManager* data = root->dataManager().Get();
     return data && data->GetSoundMusic();
@@ -210,7 +210,7 @@ void SoundManager::StopMusic() {
 void SoundManager::CheckStartStopMusic() {
     ash::AudioSource* source = MusicSource();
     if (!source) return;
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     if (data && data->GetSoundMusic()) {
         source->UnPause();

@@ -104,7 +104,7 @@ void VXDataManager::IncrementLevelPlayed(bool win) {
         SetInt(LEVEL_WON, won);
         CheckMmpEvent(won, _levelsReachedMilestones, "_level_reached");
     }
-    if (VXManager* root = VXManager::instance.Get())
+    if (VXManager* root = VXMANAGER().Get())
         if (AppAnalyticsManager* analytics = root->appAnalyticsManager().Get()) analytics->LogEvent("vx_level_finished");
 }
 
@@ -114,7 +114,7 @@ void VXDataManager::SetMmpEventSent(const std::string& name, bool value) { SetBo
 void VXDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones, const std::string& endString) {
     const std::string name = std::to_string(value) + endString;
     if (std::find(milestones.begin(), milestones.end(), value) == milestones.end() || IsMmpEventSent(name)) return;
-    VXManager* root = VXManager::instance.Get();
+    VXManager* root = VXMANAGER().Get();
     if (root)
         if (MmpManager* mmp = root->mmpManager().Get()) mmp->SendEvent(name);
     SetMmpEventSent(name, true);

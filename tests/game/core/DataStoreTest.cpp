@@ -3,8 +3,9 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/JsonUtilityArray.h"
-#include "game/core/Module.h"
+#include "game/base/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,19 @@
 namespace Kestrune::test {
 namespace {
 
+/// A bare-keyed component, as the coin and bonus modules are.
+class Keys : public Module {
+    ASH_COMPONENT(Keys)
+};
+
 class DataStoreTest : public ::testing::Test {
 protected:
     PrefsScope prefs;
     ash::PrefStore& store = prefs.Store();
     ash::Application app;
+    GameContext& context = prefs.Wire(InstallGameContext(app.GetScene()));
     DataManager* data = app.GetScene().CreateNode("Data")->AddComponent<DataManager>();
+    Module* keys = app.GetScene().CreateNode("Keys")->AddComponent<Keys>();
 };
 
 TEST_F(DataStoreTest, FreshInstallReadsTheDefaults) {
@@ -101,12 +109,12 @@ TEST_F(DataStoreTest, BooleansAreTrueOnlyForOne) {
 }
 
 TEST_F(DataStoreTest, ModuleAndStoreKeysDoNotMeet) {
-    Module::SetInt("LEVEL", 7);
+    keys->SetInt("LEVEL", 7);
     EXPECT_EQ(data->GetLevel(), 1);
     data->NextLevel();
-    EXPECT_EQ(Module::GetInt("LEVEL", 0), 7);
-    EXPECT_EQ(Module::GetInt("LEVEL1", 0), 2);
-    EXPECT_EQ(Module::GetString("ABSENT", "fallback"), "fallback");
+    EXPECT_EQ(keys->GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(keys->GetInt("LEVEL1", 0), 2);
+    EXPECT_EQ(keys->GetString("ABSENT", "fallback"), "fallback");
 }
 
 TEST_F(DataStoreTest, MonsterRecordsRoundTripInOrder) {
@@ -162,7 +170,7 @@ TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOther
 
 TEST_F(DataStoreTest, DeleteAllOnlyWhenForced) {
     data->NextLevel();
-    Module::SetInt("COINS", 5);
+    keys->SetInt("COINS", 5);
     data->DeleteAll(false);
     EXPECT_EQ(data->GetLevel(), 2);
     data->DeleteAll(true);

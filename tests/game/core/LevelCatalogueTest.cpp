@@ -7,6 +7,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameServices.h"
 #include "game/core/Player.h"
 #include "game/core/ResourcesManager.h"
 #include "game/core/Skill.h"
@@ -41,9 +42,11 @@ private:
 /// The game loop's spine on a fixture folder: game, store, catalogue, player and camera, no publisher.
 class Catalogue {
 public:
-    Catalogue(const LevelFolder& folder, int ignoreFirstMapRandom, uint64_t seed = 7, int numberMaps = 0)
+    Catalogue(PrefsScope& prefs, const LevelFolder& folder, int ignoreFirstMapRandom, uint64_t seed = 7,
+              int numberMaps = 0)
         : app(ash::Application::Settings{.seed = seed}),
           resources(app, ash::Resources::Settings{.root = folder.Root()}) {
+        prefs.Wire(InstallGameContext(app.GetScene()));
         RegisterCoreComponents(resources.Components());
         auto root = std::make_unique<ash::Node>("Scene");
         game = root->AddChild(std::make_unique<ash::Node>("Game"))->AddComponent<Game>();
@@ -81,7 +84,7 @@ protected:
 
 TEST_F(LevelCatalogueTest, FreshInstallPlaysTheSeriesInOrderWithABossEveryFourthLevel) {
     LevelFolder folder(10, 3);
-    Catalogue c(folder, 1);
+    Catalogue c(prefs, folder, 1);
     const std::vector<std::string> expected = {
         "Maps/Map0", "Maps/Map1", "Maps/Map2", "Maps/Map3", "BossMaps/Map0", "Maps/Map4", "Maps/Map5",
         "Maps/Map6", "BossMaps/Map1", "Maps/Map7", "Maps/Map8", "Maps/Map9", "BossMaps/Map2"};
@@ -114,7 +117,7 @@ TEST_F(LevelCatalogueTest, ALostLevelIsReplayedUnchangedAndLeavesTheStoreAlone) 
         prefs.Store().SetInt("LEVEL1", k.level);
         prefs.Store().SetInt("BOSSLEVEL1", k.bossLevel);
         LevelFolder folder(4, 2);
-        Catalogue c(folder, 0);
+        Catalogue c(prefs, folder, 0);
         EXPECT_EQ(c.Current(), k.expected);
         EXPECT_EQ(c.Play(States::Lose), k.expected);
         EXPECT_EQ(c.Play(States::Lose), k.expected);
@@ -129,7 +132,7 @@ TEST_F(LevelCatalogueTest, AnExhaustedSeriesChoosesAtRandomPastTheIntroductoryLe
     LevelFolder folder(4, 2);
     auto run = [&](uint64_t seed) {
         prefs.Store().DeleteAll();
-        Catalogue c(folder, 2, seed);
+        Catalogue c(prefs, folder, 2, seed);
         std::vector<std::string> built{c.Current()};
         for (int i = 0; i < 40; ++i) built.push_back(c.Play(States::Win));
         return built;
@@ -153,7 +156,7 @@ TEST_F(LevelCatalogueTest, AnExhaustedSeriesChoosesAtRandomPastTheIntroductoryLe
 
 TEST_F(LevelCatalogueTest, ARememberedLevelIsReturnedWithoutReadingTheStore) {
     LevelFolder folder(4, 2);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     const auto first = c.catalogue->GetMap();
     c.data->SetInt("LEVEL", 5);
     EXPECT_EQ(c.catalogue->GetMap(), first);
@@ -165,7 +168,7 @@ TEST_F(LevelCatalogueTest, ARememberedLevelIsReturnedWithoutReadingTheStore) {
 
 TEST_F(LevelCatalogueTest, TemplatesLoadOnceAndAreReusedModuloTheSeries) {
     LevelFolder folder(3, 1);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     EXPECT_EQ(c.catalogue->numberMaps, 3) << "counted from the consecutive templates";
     EXPECT_EQ(c.catalogue->numberBossMaps, 1);
     EXPECT_EQ(c.catalogue->_GetMap(1), c.catalogue->_GetMap(4));
@@ -176,7 +179,7 @@ TEST_F(LevelCatalogueTest, AMissingTemplateBuildsNothingAndSaysSo) {
     LevelFolder folder(2, 1);
     prefs.Store().SetInt("LEVEL1", 3);
     LogCapture log("game");
-    Catalogue c(folder, 0, 7, 3);  // authored count larger than what the folder holds
+    Catalogue c(prefs, folder, 0, 7, 3);  // authored count larger than what the folder holds
     EXPECT_EQ(c.Current(), "(none)");
     EXPECT_TRUE(c.game->map() == nullptr);
     EXPECT_EQ(log.Count("no level template"), 1u);
@@ -184,7 +187,7 @@ TEST_F(LevelCatalogueTest, AMissingTemplateBuildsNothingAndSaysSo) {
 
 TEST_F(LevelCatalogueTest, SkillToUnlockFollowsTheStoredIndex) {
     LevelFolder folder(1, 1);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     ash::Scene& scene = c.app.GetScene();
     Skill* dash = scene.CreateNode("Dash")->AddComponent<Skill>();
     Skill* beam = scene.CreateNode("Beam")->AddComponent<Skill>();
@@ -201,7 +204,7 @@ TEST_F(LevelCatalogueTest, UnloadRequestsReleaseOnceAtTheNextFrame) {
     LevelFolder folder(1, 1);
     folder.WriteLevel("Spare/A");
     folder.WriteLevel("Spare/B");
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     c.resources.Load<ash::Template>("Spare/A");
     const size_t cached = c.resources.CachedCount();
     for (int i = 0; i < 3; ++i) c.catalogue->UnloadUnusedAssets();

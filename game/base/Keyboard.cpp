@@ -1,4 +1,4 @@
-#include "game/core/Keyboard.h"
+#include "game/base/Keyboard.h"
 
 namespace Kestrune {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The device facilities the game reaches from any component: the preference store, the screen size, the
-// on-screen keyboard. The application wires them once at start-up (tests wire their own); the game's
-// design reaches them from static code paths (the stores, the component base), hence one static slot each.
+// The device facilities of one game session: the preference store, the screen size, the on-screen keyboard,
+// facts about the application and the build. The session (or a test) fills them in before the scene loads;
+// every component reaches them through its scene's GameContext.
 #include "engine/prefs/PrefStore.h"
 
 #include <memory>
@@ -29,27 +29,39 @@ struct AppFacts {
 
 class GamePlatform {
 public:
+    GamePlatform();
+    ~GamePlatform();
+    GamePlatform(const GamePlatform&) = delete;
+    GamePlatform& operator=(const GamePlatform&) = delete;
+
     /// The device preference store. Not owned; must outlive every component that uses it. Asserts when
     /// nothing was wired: a game without a store is a start-up mistake, not a run-time condition.
-    static ash::PrefStore& Prefs();
-    static bool HasPrefs();
-    static void SetPrefs(ash::PrefStore* store);
+    ash::PrefStore& Prefs() const;
+    bool HasPrefs() const { return _prefs != nullptr; }
+    void SetPrefs(ash::PrefStore* store) { _prefs = store; }
 
-    static ScreenSize Screen();
-    static void SetScreen(ScreenSize size);
+    ScreenSize Screen() const { return _screen; }
+    void SetScreen(ScreenSize size) { _screen = size; }
 
     /// The on-screen keyboard; a headless one that never opens when the UI layer has not wired its own.
-    static IKeyboardProvider& Keyboard();
+    IKeyboardProvider& Keyboard() const { return *_keyboard; }
     /// Takes ownership; nullptr restores the headless keyboard.
-    static void SetKeyboard(std::unique_ptr<IKeyboardProvider> keyboard);
+    void SetKeyboard(std::unique_ptr<IKeyboardProvider> keyboard);
+
+    const AppFacts& App() const { return _app; }
+    void SetApp(AppFacts facts) { _app = std::move(facts); }
 
     /// True for development builds (the publisher layer keeps its diagnostics on). Defaults to true; the
     /// store build switches it off at start-up.
-    static const AppFacts& App();
-    static void SetApp(AppFacts facts);
+    bool IsDevelopmentBuild() const { return _development; }
+    void SetDevelopmentBuild(bool development) { _development = development; }
 
-    static bool IsDevelopmentBuild();
-    static void SetDevelopmentBuild(bool development);
+private:
+    ash::PrefStore* _prefs = nullptr;
+    ScreenSize _screen;
+    AppFacts _app;
+    std::unique_ptr<IKeyboardProvider> _keyboard;
+    bool _development = true;
 };
 
 }  // namespace Kestrune

@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
-#include "game/core/Keyboard.h"
+#include "game/base/GameContext.h"
+#include "game/base/Keyboard.h"
 
 #include <functional>
 #include <memory>
@@ -9,62 +10,61 @@
 
 namespace Kestrune {
 
-class Game;
-class DataManager;
-class ResourcesManager;
-class Player;
-class Cam;
-namespace GameUtils {
-class VXManager;
-}
-
-/// Base of every game component. Gives all of them the scene's shared services without wiring: the first
-/// component created in a complete scene finds them below the scene's roots (inactive objects included)
-/// and publishes them here; later creations only refresh the publisher root. A destroyed service reads as
-/// unset and is looked up again by the next creation.
+/// Base of every game component. Gives all of them their session's shared services without wiring: the
+/// first component created in a complete scene asks the scene's GameContext to find them below the scene's
+/// roots (inactive objects included); later creations find them set. A destroyed service reads as unset
+/// and is looked up again by the next creation.
+///
+/// The services are member accessors, `GAME()`, `DATAMANAGER()`, `RESOURCESMANAGER()`, `VXMANAGER()`,
+/// `PLAYER()`, `CAM()` (and the lower-case `game()` ... `cam()`), reading this component's scene context:
+/// one cached pointer and one handle check each. A component outside any scene reads every service as none.
 ///
 /// Subclasses that override OnCreate call VXBehaviour::OnCreate() first; clean-up goes into
 /// OnDestroyNotQuitting, which is skipped while the application quits.
 class VXBehaviour : public ash::Behaviour {
 public:
-    // The shared services: references to scene components, never owned, never cleared by code.
-    static ash::Ref<Game> GAME;
-    static ash::Ref<DataManager> DATAMANAGER;
-    static ash::Ref<ResourcesManager> RESOURCESMANAGER;
-    static ash::Ref<GameUtils::VXManager> VXMANAGER;
-    static ash::Ref<Player> PLAYER;
-    static ash::Ref<Cam> CAM;
-
     /// Reference size of the layouts, in pixels.
     static constexpr float REFERENCE_WIDTH = 1248.f;
     static constexpr float REFERENCE_HEIGHT = 2688.f;
 
     VXBehaviour() = default;
-    /// Clones (template instantiation) start with no keyboard and not quitting.
+    /// Clones (template instantiation) start with no keyboard, not quitting, and find their own scene's
+    /// context.
     VXBehaviour(const VXBehaviour& other) : ash::Behaviour(other) {}
 
     /// Set once the application started to quit.
     bool isQuitting = false;
 
-    // The services, through the instance.
-    ash::Ref<Game> game() const { return GAME; }
-    ash::Ref<DataManager> dataManager() const { return DATAMANAGER; }
-    ash::Ref<ResourcesManager> resourcesManager() const { return RESOURCESMANAGER; }
-    ash::Ref<GameUtils::VXManager> vxManager() const { return VXMANAGER; }
-    ash::Ref<Player> player() const { return PLAYER; }
-    ash::Ref<Cam> cam() const { return CAM; }
+    // The shared services of this component's session.
+    ash::Ref<Game> GAME() const { return Services().game; }
+    ash::Ref<DataManager> DATAMANAGER() const { return Services().dataManager; }
+    ash::Ref<ResourcesManager> RESOURCESMANAGER() const { return Services().resourcesManager; }
+    ash::Ref<GameUtils::VXManager> VXMANAGER() const { return Services().vxManager; }
+    ash::Ref<Player> PLAYER() const { return Services().player; }
+    ash::Ref<Cam> CAM() const { return Services().cam; }
+    ash::Ref<Game> game() const { return GAME(); }
+    ash::Ref<DataManager> dataManager() const { return DATAMANAGER(); }
+    ash::Ref<ResourcesManager> resourcesManager() const { return RESOURCESMANAGER(); }
+    ash::Ref<GameUtils::VXManager> vxManager() const { return VXMANAGER(); }
+    ash::Ref<Player> player() const { return PLAYER(); }
+    ash::Ref<Cam> cam() const { return CAM(); }
+
+    /// The context of this component's scene (created on first use); nullptr outside a scene.
+    GameContext* Context() const;
+    /// The session's device facilities. Asserts outside a scene: only live components reach the device.
+    GamePlatform& Platform() const;
 
     /// True when the game, store, resource manager, player and camera are all set (the publisher root is
     /// not part of the test).
-    static bool IsInit();
+    bool IsInit() const { return Services().IsInit(); }
 
     /// Calls `callback` once after `delay` seconds of game time (real time when `unscaleTIme`); even a delay
     /// of 0 waits for a later frame. Dropped for good when this component dies or its object is deactivated.
     void InvokeCallback(float delay, std::function<void()> callback, bool unscaleTIme = false);
 
     /// Screen width in pixels / 1248 and height / 2688.
-    static float ScreenScaleW();
-    static float ScreenScaleH();
+    float ScreenScaleW() const;
+    float ScreenScaleH() const;
 
     /// Opens the on-screen keyboard; `callback` receives the text once the user confirms it. A cancelled
     /// keyboard, or one that lost focus, calls nothing. Opening again replaces the pending request.
@@ -81,9 +81,10 @@ protected:
     virtual void OnDestroyNotQuitting() {}
 
 private:
-    static void DiscoverServices(ash::Scene& scene);
+    const GameServices& Services() const;
     ash::Routine WaitKeyboardDone(std::shared_ptr<IKeyboard> keyboard);
 
+    mutable GameContext* _context = nullptr;
     std::shared_ptr<IKeyboard> _keyboard;
     std::function<void(const std::string&)> _keyboardAction;
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/JsonRecords.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/JsonRecords.h"
+#include "game/base/VXBehaviour.h"
 
 #include <string>
 #include <string_view>

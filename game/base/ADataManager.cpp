@@ -1,7 +1,7 @@
-#include "game/core/ADataManager.h"
+#include "game/base/ADataManager.h"
 
 #include "engine/core/Log.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 
 namespace Kestrune {
 
@@ -9,19 +9,19 @@ std::string ADataManager::GetKey(std::string_view key) const {
     return _prefix + std::string(key) + std::to_string(_version);
 }
 
-bool ADataManager::HasKey(std::string_view key) const { return GamePlatform::Prefs().HasKey(GetKey(key)); }
-void ADataManager::DeleteKey(std::string_view key) { GamePlatform::Prefs().DeleteKey(GetKey(key)); }
+bool ADataManager::HasKey(std::string_view key) const { return Platform().Prefs().HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(std::string_view key) { Platform().Prefs().DeleteKey(GetKey(key)); }
 
 void ADataManager::DeleteAll(bool forceDeletion) {
-    if (forceDeletion) GamePlatform::Prefs().DeleteAll();
+    if (forceDeletion) Platform().Prefs().DeleteAll();
 }
 
-void ADataManager::ForceSave() { GamePlatform::Prefs().Save(); }
+void ADataManager::ForceSave() { Platform().Prefs().Save(); }
 
 int ADataManager::GetInt(std::string_view key, int defaultValue) const {
-    return GamePlatform::Prefs().GetInt(GetKey(key), defaultValue);
+    return Platform().Prefs().GetInt(GetKey(key), defaultValue);
 }
-void ADataManager::SetInt(std::string_view key, int value) { GamePlatform::Prefs().SetInt(GetKey(key), value); }
+void ADataManager::SetInt(std::string_view key, int value) { Platform().Prefs().SetInt(GetKey(key), value); }
 
 bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
@@ -29,17 +29,17 @@ bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {
 void ADataManager::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
 float ADataManager::GetFloat(std::string_view key, float defaultValue) const {
-    return GamePlatform::Prefs().GetFloat(GetKey(key), defaultValue);
+    return Platform().Prefs().GetFloat(GetKey(key), defaultValue);
 }
 void ADataManager::SetFloat(std::string_view key, float value) {
-    GamePlatform::Prefs().SetFloat(GetKey(key), value);
+    Platform().Prefs().SetFloat(GetKey(key), value);
 }
 
 std::string ADataManager::GetString(std::string_view key, std::string_view value) const {
-    return GamePlatform::Prefs().GetString(GetKey(key), value);
+    return Platform().Prefs().GetString(GetKey(key), value);
 }
 void ADataManager::SetString(std::string_view key, std::string_view value) {
-    GamePlatform::Prefs().SetString(GetKey(key), value);
+    Platform().Prefs().SetString(GetKey(key), value);
 }
 
 void ADataManager::ReportBadRecord(std::string_view key, const ash::json::Result& result) const {
