@@ -21,7 +21,13 @@ struct AppOptions {
     std::string scene = "Scenes/Game";
     /// Render `frames` frames, write the framebuffer to this PNG and quit.
     std::string screenshot;
+    /// Window (and headless screen) size in pixels from --size WxH; 0: the game's portrait default.
+    int width = 0;
+    int height = 0;
 };
+
+/// The largest side --size accepts: beyond it no GL framebuffer is guaranteed.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
     std::optional<AppOptions> options;  // none: exit with `exitCode` (help shown, or a usage error)

@@ -47,6 +47,7 @@ int runScene(const AppOptions& options, const std::filesystem::path& dataDir, st
     sessionOptions.resourcesRoot = options.resourcesDir;
     sessionOptions.seed = options.seed;
     sessionOptions.scene = options.scene;
+    if (options.width > 0 && options.height > 0) sessionOptions.screen = ScreenSize{options.width, options.height};
     GameSession session(sessionOptions);
     if (!session.Start()) {
         out << "the scene '" << options.scene << "' could not be loaded\n";

@@ -15,6 +15,7 @@
 #include "engine/ui/draw/UIFontAtlas.h"
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
+#include "game/base/GameConfig.h"
 #include "game/core/GameSession.h"
 
 #include <chrono>
@@ -62,7 +63,14 @@ void bindActions(ash::Input& input) {
 
 int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     const bool screenshot = !options.screenshot.empty();
-    std::unique_ptr<ash::Window> window = ash::Window::Create(ash::WindowSettings{.title = "Kestrune"});
+    // An asked size is kept exactly (it is there to check and measure at that size); the default one
+    // shrinks to fit the screen.
+    const bool sizeAsked = options.width > 0 && options.height > 0;
+    std::unique_ptr<ash::Window> window = ash::Window::Create(
+        ash::WindowSettings{.title = GameConfig::WINDOW_TITLE,
+                            .width = sizeAsked ? options.width : GameConfig::WINDOW_WIDTH,
+                            .height = sizeAsked ? options.height : GameConfig::WINDOW_HEIGHT,
+                            .fitToScreen = !sizeAsked});
     if (!window) return kNoWindow;
 
     // GPU objects go before the window: declared after it, destroyed first.

@@ -3,6 +3,7 @@
 // facts about the application and the build. The session (or a test) fills them in before the scene loads;
 // every component reaches them through its scene's GameContext.
 #include "engine/prefs/PrefStore.h"
+#include "game/base/GameConfig.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@ class IKeyboardProvider;
 
 /// Screen size in pixels, as the application window (or the headless setting) reports it.
 struct ScreenSize {
-    int width = 1248;
-    int height = 2688;
+    int width = GameConfig::REFERENCE_WIDTH;
+    int height = GameConfig::REFERENCE_HEIGHT;
 };
 
 /// Facts about the application and the device, as the platform reports them.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/base/GameConfig.h"
 #include "game/base/GameContext.h"
 #include "game/base/Keyboard.h"
 
@@ -24,8 +25,8 @@ namespace Kestrune {
 class VXBehaviour : public ash::Behaviour {
 public:
     /// Reference size of the layouts, in pixels.
-    static constexpr float REFERENCE_WIDTH = 1248.f;
-    static constexpr float REFERENCE_HEIGHT = 2688.f;
+    static constexpr float REFERENCE_WIDTH = float(GameConfig::REFERENCE_WIDTH);
+    static constexpr float REFERENCE_HEIGHT = float(GameConfig::REFERENCE_HEIGHT);
 
     VXBehaviour() = default;
     /// Clones (template instantiation) start with no keyboard, not quitting, and find their own scene's
