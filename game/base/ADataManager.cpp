@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/base/GamePlatform.h"
+#include "game/base/StoredInt.h"
 
 namespace Kestrune {
 
@@ -22,6 +23,14 @@ int ADataManager::GetInt(std::string_view key, int defaultValue) const {
     return Platform().Prefs().GetInt(GetKey(key), defaultValue);
 }
 void ADataManager::SetInt(std::string_view key, int value) { Platform().Prefs().SetInt(GetKey(key), value); }
+
+int ADataManager::GetIntInRange(std::string_view key, int defaultValue, int min, int max) const {
+    return ReadIntInRange(Platform().Prefs(), GetKey(key), defaultValue, min, max);
+}
+
+int ADataManager::AddInt(std::string_view key, int delta, int defaultValue, int min, int max) {
+    return AddToStoredInt(Platform().Prefs(), GetKey(key), delta, defaultValue, min, max);
+}
 
 bool ADataManager::GetBool(std::string_view key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;

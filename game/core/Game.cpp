@@ -68,7 +68,7 @@ void Game::EnterWin() {
     // The publisher hears the finish before the level number moves on.
     if (GameUtils::VXManager* vx = VXMANAGER().Get()) vx->OnGameFinished(true, 0.f);
     if (DataManager* data = DATAMANAGER().Get()) {
-        if (_isBossMap) data->SetBossLevel(data->BossLevel() + 1);
+        if (_isBossMap) data->NextBossLevel();
         data->NextLevel();
         // Progress is what a player least forgives losing: make it durable now, not only at quit.
         data->ForceSave();

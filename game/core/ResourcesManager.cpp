@@ -12,6 +12,12 @@ namespace Kestrune {
 
 void ResourcesManager::OnCreate() {
     AResourcesManager::OnCreate();
+    for (int* authored : {&numberMaps, &numberBossMaps}) {
+        if (*authored <= MAX_SERIES_TEMPLATES) continue;
+        ASH_LOG_ERROR("game", "level catalogue: a series of {} templates is more than the {} a series may hold; "
+                      "counting the templates found instead", *authored, MAX_SERIES_TEMPLATES);
+        *authored = 0;
+    }
     if (numberMaps <= 0) numberMaps = CountTemplates(PATH_MAP);
     if (numberBossMaps <= 0) numberBossMaps = CountTemplates(PATH_BOSS_MAP);
     if (numberMaps <= 0 || numberBossMaps <= 0)
@@ -30,7 +36,8 @@ int ResourcesManager::CountTemplates(const std::string& folder) const {
     ash::Resources* resources = GetResources();
     if (!resources) return 0;
     int count = 0;
-    while (resources->Exists<ash::Template>(folder + "Map" + std::to_string(count))) ++count;
+    while (count < MAX_SERIES_TEMPLATES && resources->Exists<ash::Template>(folder + "Map" + std::to_string(count)))
+        ++count;
     return count;
 }
 

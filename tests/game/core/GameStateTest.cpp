@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,32 @@ TEST_F(GameStateTest, KillZoneKillsWhateverFallsIntoIt) {
     EXPECT_EQ(killable->kills, 1);
     EXPECT_TRUE(KillZone::KillFrom(*body));
     EXPECT_FALSE(KillZone::KillFrom(*zoneNode)) << "nothing killable on the zone itself";
+}
+
+// A store at the 32-bit limit (a long-lived or edited save) still plays: the win keeps the level at the
+// limit instead of wrapping it negative, and the next home builds a real level.
+TEST_F(GameStateTest, WinsAtTheLastStorableLevelKeepItThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (int boss : {1, kMax}) {
+        SCOPED_TRACE(boss);
+        TempDir caseDir;
+        GameSession caseSession{GameSessionOptions{.dataDir = caseDir.Path()}};
+        caseSession.Prefs().SetInt("LEVEL1", kMax);
+        caseSession.Prefs().SetInt("BOSSLEVEL1", boss);
+        ASSERT_TRUE(caseSession.Start());
+        caseSession.RunFrames(2);
+        const GameServices& services = caseSession.Context().services;
+        Game& g = *services.game;
+        g.SetState(States::Playing);
+        g.Win();
+        caseSession.RunFrames(2);
+        g.SetState(States::Home);
+        caseSession.RunFrames(2);
+        EXPECT_EQ(services.dataManager->GetLevel(), kMax);
+        EXPECT_GE(services.dataManager->BossLevel(), 1);
+        EXPECT_NE(services.resourcesManager->mapLast(), nullptr) << "a level is built";
+        EXPECT_EQ(services.vxManager->dataManager()->GetLevelWon(), 1);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,6 +174,30 @@ TEST_F(LevelCatalogueTest, TemplatesLoadOnceAndAreReusedModuloTheSeries) {
     EXPECT_EQ(c.catalogue->numberBossMaps, 1);
     EXPECT_EQ(c.catalogue->_GetMap(1), c.catalogue->_GetMap(4));
     EXPECT_EQ(c.catalogue->_GetBossMap(0), c.catalogue->_GetBossMap(5));
+}
+
+// A series count from the scene file is input: one beyond the documented limit is not allocated but
+// counted from the templates found, and the levels still build.
+TEST_F(LevelCatalogueTest, AnAbsurdSeriesCountIsCountedFromTheTemplatesFound) {
+    struct Case {
+        int authored;
+        int expected;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), 3, 1},
+        {ResourcesManager::MAX_SERIES_TEMPLATES + 1, 3, 1},
+        {ResourcesManager::MAX_SERIES_TEMPLATES, ResourcesManager::MAX_SERIES_TEMPLATES, 0},
+    };
+    LevelFolder folder(3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.authored);
+        LogCapture log("game");
+        Catalogue cat(prefs, folder, 0, 7, c.authored);
+        EXPECT_EQ(cat.catalogue->numberMaps, c.expected);
+        EXPECT_EQ(log.Count("more than the"), c.reports);
+        EXPECT_EQ(cat.Current(), "Maps/Map0");
+    }
 }
 
 TEST_F(LevelCatalogueTest, AMissingTemplateBuildsNothingAndSaysSo) {
