@@ -51,8 +51,8 @@ void VXBehaviour::OpenKeyboard(std::function<void(const std::string&)> callback,
     if (_keyboard) StartRoutine(WaitKeyboardDone(_keyboard));
 }
 
-ash::Routine VXBehaviour::WaitKeyboardDone(std::shared_ptr<IKeyboard> keyboard) {
-    while (keyboard->IsActive()) co_await ash::NextFrame{};
+ash::Routine VXBehaviour::WaitKeyboardDone(std::shared_ptr<ash::TextKeyboard> keyboard) {
+    while (keyboard->Active()) co_await ash::NextFrame{};
     // A keyboard replaced by a newer one while it was open reports to nobody.
     if (keyboard != _keyboard) co_return;
     if (keyboard->Status() == KeyboardStatus::Done && _keyboardAction) _keyboardAction(keyboard->Text());

@@ -83,10 +83,10 @@ protected:
 
 private:
     const GameServices& Services() const;
-    ash::Routine WaitKeyboardDone(std::shared_ptr<IKeyboard> keyboard);
+    ash::Routine WaitKeyboardDone(std::shared_ptr<ash::TextKeyboard> keyboard);
 
     mutable GameContext* _context = nullptr;
-    std::shared_ptr<IKeyboard> _keyboard;
+    std::shared_ptr<ash::TextKeyboard> _keyboard;
     std::function<void(const std::string&)> _keyboardAction;
 };
 

@@ -45,6 +45,13 @@ public:
     }
 };
 
+/// The user clears the field, types `text` and confirms.
+void Answer(ash::TextKeyboard& keyboard, const std::string& text) {
+    while (!keyboard.Text().empty()) keyboard.Backspace();
+    keyboard.Type(text);
+    keyboard.Confirm();
+}
+
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override { *Probe::destroyHookRanFlag() = false; }
@@ -238,12 +245,14 @@ TEST_F(ServicesTest, ScreenScaleFollowsTheScreenSetting) {
 TEST_F(ServicesTest, KeyboardCallsBackOnlyWithConfirmedText) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessKeyboard::Session&)> finish;
+        std::function<void(ash::TextKeyboard&)> finish;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"confirmed", [](auto& k) { k.Confirm("Ghosty"); }, {"Ghosty"}},
-        {"confirmed past the limit", [](auto& k) { k.Confirm("ABCDEFGHIJ"); }, {"ABCDEFGH"}},
+        {"confirmed", [](auto& k) { Answer(k, "Ghosty"); }, {"Ghosty"}},
+        {"confirmed past the limit", [](auto& k) { Answer(k, "ABCDEFGHIJ"); }, {"ABCDEFGH"}},
+        {"limit counted in characters", [](auto& k) { Answer(k, "\xC3\xA9t\xC3\xA9 \xC3\xA0 Z\xC3\xBCrich"); },
+         {"\xC3\xA9t\xC3\xA9 \xC3\xA0 Z\xC3\xBC"}},
         {"cancelled", [](auto& k) { k.Cancel(); }, {}},
         {"lost focus", [](auto& k) { k.LoseFocus(); }, {}},
     };
@@ -271,10 +280,10 @@ TEST_F(ServicesTest, AReplacedKeyboardReportsOnlyTheNewOne) {
     context.platform.SetKeyboard(std::move(provider));
     auto* probe = scene.CreateNode("k")->AddComponent<Probe>();
     probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("first:" + text); });
-    HeadlessKeyboard::Session* first = keyboard->Current();
+    ash::TextKeyboard* first = keyboard->Current();
     probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("second:" + text); });
-    first->Confirm("old");
-    keyboard->Current()->Confirm("new");
+    Answer(*first, "old");
+    Answer(*keyboard->Current(), "new");
     app.RunFrames(3, 0.1f);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"second:new"}));
 }
