@@ -12,6 +12,7 @@
 #include "game/base/GamePlatform.h"
 #include "game/base/VXLogCategories.h"
 
+#include <memory>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -74,8 +75,21 @@ public:
     void KeepAcrossLoads(const ash::Node& node);
     bool IsKeptAcrossLoads(const ash::Node& node) const;
 
+    /// The session's one T, created on first use and owned by the context: what would otherwise be a static
+    /// shared by every game in the process (the event all rivals raise, for instance).
+    template <class T>
+    T& Shared() {
+        for (auto& [key, object] : _shared)
+            if (key == std::type_index(typeid(T))) return *static_cast<T*>(object.get());
+        auto owned = std::make_shared<T>();
+        T& ref = *owned;
+        _shared.emplace_back(typeid(T), std::move(owned));
+        return ref;
+    }
+
 private:
     std::vector<std::pair<std::type_index, ash::Handle>> _singletons;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _shared;
     std::vector<ash::Ref<ash::Node>> _kept;
 };
 

@@ -12,7 +12,7 @@ void Map::OnStart() {
     if (Player* player = PLAYER().Get()) player->RespawnPlayerGhost(spawnPoint);
     // Owned by this map: once the level is destroyed the listener is dropped, so a late death schedules
     // nothing.
-    IRivalGhost::onRivalKilled.Subscribe(this, [this](IRivalGhost*) { CallLater("CheckWin", CHECK_WIN_DELAY); });
+    IRivalGhost::onRivalKilled(*this).Subscribe(this, [this](IRivalGhost*) { CallLater("CheckWin", CHECK_WIN_DELAY); });
 }
 
 int Map::RivalCount() const {

@@ -40,7 +40,7 @@ class RivalStub : public VXBehaviour, public IRivalGhost {
 
     void Die() {
         GetScene()->Destroy(&GetNode());
-        onRivalKilled.Raise(this);
+        onRivalKilled(*this).Raise(this);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/core/IRivalGhost.h"
 #include "game/publisher/VXBootstrapper.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
@@ -71,6 +72,14 @@ TEST_F(SessionContextTest, EachSessionSeesOnlyItsOwnServicesStoresAndDevice) {
     EXPECT_EQ(sb.vxManager->dataManager()->GetLevelWon(), 0);
     EXPECT_EQ(a.Prefs().GetInt("LEVEL1", 0), 2);
     EXPECT_EQ(b.Prefs().GetInt("LEVEL1", 0), 0);
+
+    // The event every rival raises is the session's: a death in one game is not heard in the other.
+    int heardA = 0, heardB = 0;
+    IRivalGhost::onRivalKilled(gameA).Subscribe([&](IRivalGhost*) { ++heardA; });
+    IRivalGhost::onRivalKilled(gameB).Subscribe([&](IRivalGhost*) { ++heardB; });
+    IRivalGhost::onRivalKilled(gameA).Raise(nullptr);
+    EXPECT_EQ(heardA, 1);
+    EXPECT_EQ(heardB, 0);
 }
 
 TEST_F(SessionContextTest, SingleInstancesAndPublisherRootsArePerSession) {
