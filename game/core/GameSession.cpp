@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/base/GameConfig.h"
 #include "game/base/SceneLoader.h"
 #include "game/core/GameServices.h"
 #include "game/core/GameTypes.h"
@@ -36,7 +37,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);
     ash::NavSystem::Install(scene);
-    scene.AddSystem<ash::UISystem>();
+    scene.AddSystem<ash::UISystem>().SetReferenceResolution(
+        {float(GameConfig::REFERENCE_WIDTH), float(GameConfig::REFERENCE_HEIGHT)});
     scene.AddSystem<ash::TweenSystem>();
     auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
     audio.Engine().SetRecording(_options.recordAudio);
