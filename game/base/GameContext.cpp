@@ -48,9 +48,9 @@ void GameContext::SetSingleton(std::type_index type, ash::Handle instance) {
     _singletons.emplace_back(type, instance);
 }
 
-void GameContext::KeepAcrossLoads(const ash::Node& node) {
+void GameContext::KeepAcrossLoads(ash::Node& node) {
     std::erase_if(_kept, [](const ash::Ref<ash::Node>& n) { return n == nullptr; });
-    if (!IsKeptAcrossLoads(node)) _kept.emplace_back(const_cast<ash::Node*>(&node));
+    if (!IsKeptAcrossLoads(node)) _kept.emplace_back(&node);
 }
 
 bool GameContext::IsKeptAcrossLoads(const ash::Node& node) const {

@@ -72,7 +72,7 @@ public:
     void SetSingleton(std::type_index type, ash::Handle instance);
 
     /// Roots that survive scene loads (the publisher root).
-    void KeepAcrossLoads(const ash::Node& node);
+    void KeepAcrossLoads(ash::Node& node);
     bool IsKeptAcrossLoads(const ash::Node& node) const;
 
     /// The session's one T, created on first use and owned by the context: what would otherwise be a static
