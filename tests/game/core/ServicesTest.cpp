@@ -25,7 +25,8 @@ class Probe : public VXBehaviour {
     ASH_COMPONENT(Probe)
     bool sawInit = false;
     std::vector<std::string> log;
-    bool destroyHookRan = false;
+    /// Set to true by the destruction hook (the component itself is gone by then).
+    bool* destroyHookRan = nullptr;
 
     void Defer(float delay, bool realTime, std::string what) {
         InvokeCallback(delay, [this, what] { log.push_back(what); }, realTime);
@@ -36,12 +37,8 @@ protected:
         VXBehaviour::OnCreate();
         sawInit = IsInit();
     }
-    void OnDestroyNotQuitting() override { *destroyHookRanFlag() = true; }
-
-public:
-    static bool* destroyHookRanFlag() {
-        static bool flag = false;
-        return &flag;
+    void OnDestroyNotQuitting() override {
+        if (destroyHookRan) *destroyHookRan = true;
     }
 };
 
@@ -54,8 +51,6 @@ void Answer(ash::TextKeyboard& keyboard, const std::string& text) {
 
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { *Probe::destroyHookRanFlag() = false; }
-
     /// Builds a free tree with one node per service under `root`, each active or not.
     std::unique_ptr<ash::Node> Root(const std::string& name) { return std::make_unique<ash::Node>(name); }
     template <class T>
@@ -223,16 +218,16 @@ TEST_F(ServicesTest, InvokeCallbackOnADeactivatedObjectIsDroppedForGood) {
 }
 
 TEST_F(ServicesTest, DestroyHookRunsDuringPlayButNotWhileQuitting) {
+    bool playedHook = false, quittingHook = false;
     auto* played = scene.CreateNode("played")->AddComponent<Probe>();
+    played->destroyHookRan = &playedHook;
     scene.Destroy(played);
     app.Frame(0.1f);
-    EXPECT_TRUE(*Probe::destroyHookRanFlag());
+    EXPECT_TRUE(playedHook);
 
-    *Probe::destroyHookRanFlag() = false;
-    auto* quitting = scene.CreateNode("quitting")->AddComponent<Probe>();
+    scene.CreateNode("quitting")->AddComponent<Probe>()->destroyHookRan = &quittingHook;
     app.Quit();
-    EXPECT_FALSE(*Probe::destroyHookRanFlag());
-    (void)quitting;
+    EXPECT_FALSE(quittingHook);
 }
 
 TEST_F(ServicesTest, ScreenScaleFollowsTheScreenSetting) {
