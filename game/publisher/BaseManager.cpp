@@ -24,6 +24,24 @@ ash::Ref<VXManager> BaseManager::VXMANAGER() const {
     return context ? context->services.vxManager : nullptr;
 }
 
+namespace {
+
+// The session's slot for the cross-promotion box, kept in its context.
+struct CrossPromoSlot {
+    ash::Ref<BaseManager> box;
+};
+
+}  // namespace
+
+ash::Ref<BaseManager> BaseManager::CROSSPROMO() const {
+    GameContext* context = Context();
+    return context ? context->Shared<CrossPromoSlot>().box : nullptr;
+}
+
+void BaseManager::SetCrossPromo(ash::Ref<BaseManager> box) {
+    if (GameContext* context = Context()) context->Shared<CrossPromoSlot>().box = box;
+}
+
 VXManager* BaseManager::OwningRoot() const { return VXManager::RootOf(*this); }
 
 }  // namespace Kestrune::GameUtils

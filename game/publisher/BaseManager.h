@@ -21,6 +21,9 @@ public:
     /// The publisher root of this manager's session, set by the root's creation handler.
     ash::Ref<VXManager> VXMANAGER() const;
     ash::Ref<VXManager> vxManager() const { return VXMANAGER(); }
+    /// The session's cross-promotion box (an Ads), when one exists.
+    ash::Ref<BaseManager> CROSSPROMO() const;
+    void SetCrossPromo(ash::Ref<BaseManager> box);
 
     /// The context of this manager's scene (created on first use); nullptr outside a scene.
     GameContext* Context() const;

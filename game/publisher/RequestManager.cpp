@@ -11,8 +11,7 @@ void RequestManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetRequestManager(this);
 }
 
-std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) const {
-    const VXManager* root = VXMANAGER().Get();
+std::string RequestManager::GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod) {
     std::string base;
     if (root) base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
     return base + std::to_string(VERSION) + "/" + path;
