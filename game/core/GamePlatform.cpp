@@ -11,7 +11,7 @@ struct Slots {
     ScreenSize screen;
     AppFacts app;
     std::unique_ptr<IKeyboardProvider> keyboard = std::make_unique<HeadlessKeyboard>();
-    bool development = true;
+    bool development = !GamePlatform::IsStoreBuild();
 };
 
 Slots& State() {
@@ -40,6 +40,14 @@ void GamePlatform::SetKeyboard(std::unique_ptr<IKeyboardProvider> keyboard) {
 
 const AppFacts& GamePlatform::App() { return State().app; }
 void GamePlatform::SetApp(AppFacts facts) { State().app = std::move(facts); }
+
+bool GamePlatform::IsStoreBuild() {
+#ifdef KESTRUNE_STORE_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool GamePlatform::IsDevelopmentBuild() { return State().development; }
 void GamePlatform::SetDevelopmentBuild(bool development) { State().development = development; }

@@ -49,6 +49,8 @@ public:
     static void SetApp(AppFacts facts);
 
     static bool IsDevelopmentBuild();
+    /// True when built as a store build (the release preset, or -DKESTRUNE_STORE_BUILD=ON).
+    static bool IsStoreBuild();
     static void SetDevelopmentBuild(bool development);
 };
 

@@ -32,8 +32,9 @@ class AdsManager : public BaseManager {
     bool ShowInterstitial(std::function<void()> action = {}, float delai = -1.f, bool force = false);
     /// Shows a rewarded video when one is ready; otherwise calls `callback(false)` at once and returns false.
     bool ShowRewarded(std::function<void(bool)> callback);
-    /// Whether an ad covers the screen (never without the SDK connector).
-    bool IsInterstitialOrRewardedVisible() const { return false; }
+    /// Whether an interstitial or a rewarded video covers the screen (set by the SDK connector).
+    bool IsInterstitialOrRewardedVisible() const { return _fullScreenAdVisible; }
+    void SetFullScreenAdVisible(bool visible) { _fullScreenAdVisible = visible; }
     /// Whether a rewarded video is ready (never without the SDK connector).
     bool IsRewardBasedVideo() const { return false; }
     /// Whether an interstitial may be shown now (never without the SDK connector).
@@ -57,6 +58,7 @@ protected:
 
 private:
     bool _bannerHide = true;
+    bool _fullScreenAdVisible = false;
     bool _canDisplayInterstitial = false;
     float _onDisplayTimeScale = 0.f;
 };

@@ -1,12 +1,19 @@
 #pragma once
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/HttpTransport.h"
 
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace Kestrune::GameUtils {
 
-/// Addresses of the publisher's games API. The base addresses are settings of the configuration (the
-/// development one points at a server on the local machine); sending requests belongs to the HTTP layer.
+/// The small HTTP client of the publisher's games API. The base addresses are settings of the configuration
+/// (the development one points at a server on the local machine). Requests never block the frame: their
+/// completion is polled once per frame and at most one finished request is delivered per frame.
 class RequestManager : public BaseManager {
     ASH_COMPONENT(RequestManager)
 
@@ -32,9 +39,44 @@ class RequestManager : public BaseManager {
 
     /// Escapes everything but unreserved characters (RFC 3986) as %XX.
     static std::string EscapeQueryValue(const std::string& value);
+    /// `url` fit for a log: credentials before the host and the values of query parameters that carry
+    /// secrets or personal identifiers become "***".
+    static std::string MaskUrl(const std::string& url);
+
+    /// The answer's text, or none when the request failed (no answer, or a status outside 2xx).
+    using OnComplete = std::function<void(const std::optional<std::string>&)>;
+    /// The whole answer, for callers that treat statuses differently.
+    using OnResponse = std::function<void(const HttpResponse&)>;
+
+    void SendGet(const std::string& uri, OnComplete action = {});
+    /// POSTs `data` as "application/json".
+    void SendPost(const std::string& uri, const std::string& data, OnComplete action = {});
+    void Send(const HttpRequest& request, OnResponse action);
+    /// Requests sent and not delivered yet.
+    size_t Pending() const { return _requests.size(); }
+
+    /// Replaces the network (tests give a fake one). Requests in flight on the old one are dropped.
+    void SetTransport(std::unique_ptr<HttpTransport> transport);
+    HttpTransport& Transport();
+
+    /// Logs "[GameUtils - Request]" and `message` when request logging is on.
+    void DebugLog(const std::string& message) const;
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    struct Waiting {
+        std::string url;
+        OnResponse action;
+    };
+    void Deliver(const std::string& url, const OnResponse& action, const HttpResponse& response) const;
+
+    std::unique_ptr<HttpTransport> _transport;
+    std::map<HttpTransport::Id, Waiting> _requests;
+    std::deque<std::pair<HttpTransport::Id, HttpResponse>> _finished;
+    std::vector<std::pair<HttpTransport::Id, HttpResponse>> _polled;
 };
 
 }  // namespace Kestrune::GameUtils
