@@ -1,6 +1,8 @@
 #pragma once
 #include "game/publisher/AnalyticsRecords.h"
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/RunOnly.h"
+#include "game/publisher/SessionOutbox.h"
 
 #include <chrono>
 #include <memory>
@@ -9,7 +11,7 @@
 
 namespace Kestrune::GameUtils {
 
-class SessionOutbox;
+
 
 /// Keeps the analytics session of each stretch of foreground use (start or resume to pause or quit):
 /// levels, event counters, ad reports and frame figures. A finished session goes into the outbox first and
@@ -100,7 +102,7 @@ private:
     bool _skipNextFrame = false;
     std::chrono::system_clock::time_point pauseTime;
 
-    std::unique_ptr<SessionOutbox> _outbox;
+    RunOnly<SessionOutbox> _outbox;
     bool _sending = false;
     int _failures = 0;
     double _nextSendTime = 0.0;

@@ -2,6 +2,7 @@
 #include "game/publisher/AnalyticsRecords.h"
 #include "game/publisher/AttributionSdk.h"
 #include "game/publisher/MmpManager.h"
+#include "game/publisher/RunOnly.h"
 
 #include <map>
 #include <memory>
@@ -48,7 +49,7 @@ protected:
 
 private:
     AttributionSdkFactory _factory;
-    std::unique_ptr<AttributionSdk> _sdk;
+    RunOnly<AttributionSdk> _sdk;
     bool _missingKeyLogged = false;
 };
 

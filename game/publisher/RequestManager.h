@@ -1,6 +1,7 @@
 #pragma once
 #include "game/publisher/BaseManager.h"
 #include "game/publisher/HttpTransport.h"
+#include "game/publisher/RunOnly.h"
 
 #include <deque>
 #include <functional>
@@ -73,7 +74,7 @@ private:
     };
     void Deliver(const std::string& url, const OnResponse& action, const HttpResponse& response) const;
 
-    std::unique_ptr<HttpTransport> _transport;
+    RunOnly<HttpTransport> _transport;
     std::map<HttpTransport::Id, Waiting> _requests;
     std::deque<std::pair<HttpTransport::Id, HttpResponse>> _finished;
     std::vector<std::pair<HttpTransport::Id, HttpResponse>> _polled;
