@@ -214,7 +214,22 @@ void AnalyticsManager::OnPause(bool paused) {
 
 void AnalyticsManager::OnQuit() {
     BaseManager::OnQuit();
-    if (_onStart) SessionEnd();
+    if (!_onStart) return;
+    SessionEnd();
+    SendOutboxBeforeQuit();
+}
+
+void AnalyticsManager::SendOutboxBeforeQuit() {
+    const VXManager* root = VXMANAGER.Get();
+    RequestManager* requests = root ? root->requestManager().Get() : nullptr;
+    if (!requests) return;
+    // Whatever is not acknowledged in time stays in the outbox for the next run.
+    const auto end = std::chrono::steady_clock::now() + QUIT_SEND_BUDGET;
+    while (_sending) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !requests->WaitForAnswers(left)) return;
+        PumpOutbox();
+    }
 }
 
 void AnalyticsManager::SessionEnd() {

@@ -30,6 +30,8 @@ class AnalyticsManager : public BaseManager {
     /// Retry delays after a failed send, real seconds: doubled per failure up to the maximum.
     static constexpr double RETRY_FIRST = 2.0;
     static constexpr double RETRY_MAX = 300.0;
+    /// How long the quit may wait for the server to acknowledge what is in the outbox.
+    static constexpr std::chrono::milliseconds QUIT_SEND_BUDGET{2000};
 
     AnalyticsManager();
     ~AnalyticsManager() override;
@@ -84,6 +86,7 @@ private:
     void DebugSession();
     void CountFrame();
     void PumpOutbox();
+    void SendOutboxBeforeQuit();
     void OnSent(const std::string& key, bool acknowledged, bool refused);
     SessionOutbox& Outbox();
 

@@ -8,6 +8,8 @@
 #include "game/publisher/VXManager.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <thread>
 
 namespace Kestrune::GameUtils {
 
@@ -85,12 +87,30 @@ void RequestManager::Send(const HttpRequest& request, OnResponse action) {
 }
 
 void RequestManager::OnUpdate() {
-    if (_transport && (_transport->InFlight() > 0)) {
-        _polled.clear();
-        _transport->Poll(_polled);
-        for (auto& done : _polled)
-            if (_requests.count(done.first)) _finished.push_back(std::move(done));
+    PollTransport();
+    DeliverNext();
+}
+
+bool RequestManager::WaitForAnswers(std::chrono::milliseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (true) {
+        PollTransport();
+        while (!_finished.empty()) DeliverNext();
+        if (_requests.empty()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void RequestManager::PollTransport() {
+    if (!_transport || _transport->InFlight() == 0) return;
+    _polled.clear();
+    _transport->Poll(_polled);
+    for (auto& done : _polled)
+        if (_requests.count(done.first)) _finished.push_back(std::move(done));
+}
+
+void RequestManager::DeliverNext() {
     if (_finished.empty()) return;
     auto [id, response] = std::move(_finished.front());
     _finished.pop_front();
@@ -147,7 +167,9 @@ std::string RequestManager::MaskUrl(const std::string& url) {
 std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
     const VXManager* root = VXMANAGER.Get();
     std::string base;
-    if (root) base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
+    if (const char* forced = std::getenv(SERVER_URL_ENV); forced && *forced) {
+        base = forced;
+    } else if (root) base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
     return base + std::to_string(VERSION) + "/" + path;
 }
 

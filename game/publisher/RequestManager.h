@@ -3,6 +3,7 @@
 #include "game/publisher/HttpTransport.h"
 #include "game/publisher/RunOnly.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -22,9 +23,11 @@ class RequestManager : public BaseManager {
     /// API version in every address.
     static constexpr int VERSION = 6;
     static constexpr int PLATFORM = 2;
+    /// Environment variable that replaces the configured base address (a staging server, a test server).
+    static constexpr const char* SERVER_URL_ENV = "KESTRUNE_SERVER_URL";
 
     /// Base address + VERSION + "/" + path; the development base when the configuration's development mode
-    /// is on and `prod` is false.
+    /// is on and `prod` is false; the address in SERVER_URL_ENV instead of either when it is set.
     static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);
     std::string GetUrlEmpty(const std::string& path) const { return GetUrlEmptyStatic(path, false); }
     /// GetUrlEmpty(path) + "?&game_key=..." with the game, version, sample, platform, device and
@@ -53,6 +56,9 @@ class RequestManager : public BaseManager {
     /// POSTs `data` as "application/json".
     void SendPost(const std::string& uri, const std::string& data, OnComplete action = {});
     void Send(const HttpRequest& request, OnResponse action);
+    /// Blocks until every request in flight was answered and delivered, or `budget` ran out (false then).
+    /// Only for the quit path, where no frame follows to poll them.
+    bool WaitForAnswers(std::chrono::milliseconds budget);
     /// Requests sent and not delivered yet.
     size_t Pending() const { return _requests.size(); }
 
@@ -72,6 +78,8 @@ private:
         std::string url;
         OnResponse action;
     };
+    void PollTransport();
+    void DeliverNext();
     void Deliver(const std::string& url, const OnResponse& action, const HttpResponse& response) const;
 
     RunOnly<HttpTransport> _transport;

@@ -52,12 +52,16 @@ struct AnalyticsRun {
     AnalyticsManager* analytics = nullptr;
 };
 
-TEST(AnalyticsSessionTest, OneWinOneLossThenQuitSendsOneDocumentAndKeepsItUntilAcknowledged) {
-    FakeGamesServer server;
-    std::filesystem::path folder;
-    {
+TEST(AnalyticsSessionTest, OneWinOneLossThenQuitSendsOneDocument) {
+    struct Case {
+        bool up;
+        size_t stored, left;
+    };
+    for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
+        SCOPED_TRACE(c.up ? "server up" : "server down");
+        FakeGamesServer server;
+        server.up = c.up;
         AnalyticsRun run(server);
-        folder = run.h.prefs.Folder();
         run.h.Frames(1);
         run.root->OnGameStarted(1);
         run.h.Frames(30);
@@ -86,9 +90,10 @@ TEST(AnalyticsSessionTest, OneWinOneLossThenQuitSendsOneDocumentAndKeepsItUntilA
         EXPECT_EQ(session.games[1].status, "LOSE");
         EXPECT_NEAR(session.games[1].playtime, 1000, 20);
         EXPECT_EQ(session.key->size(), 36u);
-        // The answer was never read: the document waits for the next run.
-        SessionOutbox outbox(folder / AnalyticsManager::OUTBOX_FILE);
-        EXPECT_EQ(outbox.Size(), 1u);
+        // The quit waits a moment for the acknowledgement; without one the document stays for the next run.
+        EXPECT_EQ(server.stored.size(), c.stored);
+        SessionOutbox outbox(run.h.prefs.Folder() / AnalyticsManager::OUTBOX_FILE);
+        EXPECT_EQ(outbox.Size(), c.left);
     }
 }
 
