@@ -49,7 +49,7 @@ SessionOutbox& AnalyticsManager::Outbox() {
     return *_outbox;
 }
 
-size_t AnalyticsManager::OutboxSize() const { return _outbox ? _outbox->Size() : 0; }
+size_t AnalyticsManager::OutboxSize() { return Outbox().Size(); }
 
 void AnalyticsManager::OnStart() {
     const VXManager* root = VXMANAGER.Get();

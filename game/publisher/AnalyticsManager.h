@@ -69,7 +69,7 @@ class AnalyticsManager : public BaseManager {
     std::string CreateGUIDV4() const;
 
     /// Sessions waiting for the server's acknowledgement.
-    size_t OutboxSize() const;
+    size_t OutboxSize();
     /// Whether a send from the outbox is waiting for its answer.
     bool IsSending() const { return _sending; }
 
