@@ -97,7 +97,16 @@ bool SessionOutbox::Add(const std::string& key, const std::string& document) {
     if (!insert.stmt) return false;
     sqlite3_bind_text(insert.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.stmt, 2, document.data(), int(document.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(insert.stmt) == SQLITE_DONE) return true;
+    if (sqlite3_step(insert.stmt) == SQLITE_DONE) {
+        Statement trim(_db, "DELETE FROM outbox WHERE seq <= (SELECT MAX(seq) FROM outbox) - ?1");
+        if (trim.stmt) {
+            sqlite3_bind_int64(trim.stmt, 1, MAX_ENTRIES);
+            if (sqlite3_step(trim.stmt) == SQLITE_DONE && sqlite3_changes(_db) > 0)
+                ASH_LOG_ERROR(kLog, "[GameUtils] the analytics outbox is full: {} oldest unsent session(s) dropped",
+                              sqlite3_changes(_db));
+        }
+        return true;
+    }
     ASH_LOG_ERROR(kLog, "[GameUtils] the analytics outbox could not keep session {}: {}", key, sqlite3_errmsg(_db));
     return false;
 }

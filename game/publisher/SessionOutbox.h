@@ -29,6 +29,10 @@ public:
     SessionOutbox& operator=(const SessionOutbox&) = delete;
 
     bool IsPersistent() const { return _persistent; }
+    /// Documents kept at most: beyond, the oldest are dropped (logged) so that a game that can never reach
+    /// its server does not fill the device.
+    static constexpr int64_t MAX_ENTRIES = 1000;
+
     /// Durable when this returns true (the write is committed and synced).
     bool Add(const std::string& key, const std::string& document);
     void Remove(const std::string& key);

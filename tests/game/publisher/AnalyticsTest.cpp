@@ -273,5 +273,12 @@ TEST(AnalyticsOutboxTest, OrderIsKeptAndRemovalIsByKey) {
     EXPECT_FALSE(outbox.Oldest());
 }
 
+TEST(AnalyticsOutboxTest, AFullOutboxDropsItsOldestDocuments) {
+    SessionOutbox outbox;
+    for (int64_t i = 0; i < SessionOutbox::MAX_ENTRIES + 5; ++i) outbox.Add("k" + std::to_string(i), "{}");
+    EXPECT_EQ(outbox.Size(), size_t(SessionOutbox::MAX_ENTRIES));
+    EXPECT_EQ(outbox.Oldest()->key, "k5");
+}
+
 }  // namespace
 }  // namespace Kestrune::test
