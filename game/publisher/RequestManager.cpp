@@ -35,8 +35,13 @@ void RequestManager::OnCreate() {
 
 void RequestManager::SetTransport(std::unique_ptr<HttpTransport> transport) {
     _transport = std::move(transport);
-    _requests.clear();
+    // Every waiting callback hears of its request once, even when it is dropped with the old transport.
+    std::map<HttpTransport::Id, Waiting> dropped;
+    dropped.swap(_requests);
     _finished.clear();
+    HttpResponse lost;
+    lost.error = "the request was dropped with its transport";
+    for (auto& [id, waiting] : dropped) Deliver(waiting.url, waiting.action, lost);
 }
 
 HttpTransport& RequestManager::Transport() {
@@ -79,7 +84,11 @@ void RequestManager::Send(const HttpRequest& request, OnResponse action) {
     if (!StartsWith(request.url, "http://") && !StartsWith(request.url, "https://")) {
         HttpResponse refused;
         refused.error = "no server address configured (the address must start with http:// or https://)";
-        Deliver(request.url, action, refused);
+        // Answered on a later frame like any other request: callers never see their callback run inside
+        // their own call.
+        const HttpTransport::Id id = _nextRefusedId++;
+        _requests[id] = Waiting{request.url, std::move(action)};
+        _finished.emplace_back(id, std::move(refused));
         return;
     }
     const HttpTransport::Id id = Transport().Start(request);

@@ -62,7 +62,8 @@ class RequestManager : public BaseManager {
     /// Requests sent and not delivered yet.
     size_t Pending() const { return _requests.size(); }
 
-    /// Replaces the network (tests give a fake one). Requests in flight on the old one are dropped.
+    /// Replaces the network (tests give a fake one). Requests in flight on the old one are dropped and their
+    /// callbacks told so (as failures).
     void SetTransport(std::unique_ptr<HttpTransport> transport);
     HttpTransport& Transport();
 
@@ -86,6 +87,8 @@ private:
     std::map<HttpTransport::Id, Waiting> _requests;
     std::deque<std::pair<HttpTransport::Id, HttpResponse>> _finished;
     std::vector<std::pair<HttpTransport::Id, HttpResponse>> _polled;
+    /// Ids of requests refused before reaching the transport, far from the transport's own.
+    HttpTransport::Id _nextRefusedId = HttpTransport::Id(1) << 63;
 };
 
 }  // namespace Kestrune::GameUtils

@@ -46,6 +46,7 @@ TEST(RequestTest, AnswersReachTheirCallbackAndFailuresDeliverNoneAndAreLoggedOnc
         LogCapture log("GameUtils");
         std::vector<std::optional<std::string>> answers;
         requests.SendGet(c.url, [&](const std::optional<std::string>& answer) { answers.push_back(answer); });
+        EXPECT_TRUE(answers.empty()) << "answers come on a later frame, never inside the call";
         for (int i = 0; i < 5 && requests.Pending() > 0; ++i) h.Frames(1);
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0], c.expected);
