@@ -187,20 +187,6 @@ void AnalyticsManager::AddCustomEvent(int key, int amount) {
     AddEvent("custom_event_" + std::to_string(key), amount);
 }
 
-void AnalyticsManager::AddAdRevenue(const std::string& format, const AdData& ad) {
-    SessionData& session = GetSession();
-    if (format == "interstitial") {
-        session.ads_interstitial.push_back(ad);
-    } else if (format == "rewarded") {
-        session.ads_rewarded.push_back(ad);
-    } else if (format == "banner") {
-        session.ads_banner.push_back(ad);
-    } else {
-        return;
-    }
-    DebugSession();
-}
-
 void AnalyticsManager::OnPause(bool paused) {
     if (!_onStart) return;
     if (paused) {

@@ -50,8 +50,6 @@ class AnalyticsManager : public BaseManager {
     void RewardedClick() { AddEvent("rewarded_click"); }
     void BannerShow() { AddEvent("banner_show"); }
     void BannerClick() { AddEvent("banner_click"); }
-    /// One revenue report of a format ("interstitial", "rewarded", "banner"); unknown formats are ignored.
-    void AddAdRevenue(const std::string& format, const AdData& ad);
 
     /// The current session, created on first use.
     SessionData& GetSession();

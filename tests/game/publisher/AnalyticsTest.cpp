@@ -6,6 +6,7 @@
 #include "game/publisher/RequestManager.h"
 #include "game/publisher/SessionOutbox.h"
 #include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
 
 #include <gtest/gtest.h>
 
@@ -126,27 +127,33 @@ TEST(AnalyticsSessionTest, APauseSendsTheOpenLevelAndTheResumeStartsAFreshSessio
 
 TEST(AnalyticsSessionTest, AnAdOnScreenStopsPlaytimeButCountsAdTime) {
     FakeGamesServer server;
-    AnalyticsRun run(server);
-    AdsManager& ads = *run.root->adsManager();
-    run.h.Frames(AnalyticsManager::TIME_LOAD_NB + 60);  // load frames, then one second without an ad
-    ads.TimeScaleOff();
-    ads.SetFullScreenAdVisible(true);
-    run.h.Frames(120, 1.f / 30.f);  // four seconds of ad at 30 frames per second
-    ads.SetFullScreenAdVisible(false);
-    ads.TimeScaleOn();
-    run.h.app.SetPaused(true);
+    PublisherHarness h(R"({"gameVxId": "arena-test", "serverDevMode": true, "serverUrlDev": "http://127.0.0.1:3000/v",
+                          "AndroidInterstitial": "inter", "AndroidRewarded": "rew"})");
+    h.folder.Write("AdSimulation.json", R"({"fillRate": 1, "skipRate": 0, "clickRate": 0})");
+    VXManager& root = h.Boot();
+    root.requestManager()->SetTransport(std::make_unique<FakeTransport>(server));
+    auto* sim = root.GetNode().GetComponent<SimulatedAdService>();
+    sim->autoViewer = false;
+    h.Frames(30, 0.1f);  // ten load frames, then two seconds without an ad; the rewarded video is loaded
+    const double beforeAd = h.app.GetTime().GameTime();
+    ASSERT_TRUE(root.adsManager()->ShowRewarded([](bool) {}));
+    h.Frames(120, 1.f / 30.f);  // four seconds of ad at 30 frames per second
+    ASSERT_TRUE(root.adsManager()->IsInterstitialOrRewardedVisible());
+    sim->CloseAd();
+    h.app.SetPaused(true);
 
     ASSERT_EQ(server.sent.size(), 1u);
     const SessionData session = *server.Document(0).session;
-    EXPECT_NEAR(session.playtime, (AnalyticsManager::TIME_LOAD_NB + 60) * 1000 / 60, 20) << "the ad added nothing";
+    EXPECT_NEAR(session.playtime, beforeAd * 1000.0, 110) << "the ad added nothing";
     EXPECT_EQ(session.time_ads, 4);
-    EXPECT_EQ(session.time_no_ads, 1);
     EXPECT_EQ(session.fps_ads, 30);
-    EXPECT_EQ(session.fps_no_ads, 60);
-    EXPECT_EQ(session.fps, 36);  // 180 frames in 5 seconds
+    EXPECT_EQ(session.time_no_ads, 2);
+    EXPECT_EQ(session.fps_no_ads, 10);
+    EXPECT_EQ(session.time_load, 1);
+    EXPECT_EQ(session.fps, 23);  // 140 frames in 6 seconds
 }
 
-TEST(AnalyticsSessionTest, EventsAndRevenuesGoToTheirBuckets) {
+TEST(AnalyticsSessionTest, EventCountersAndUnsetTexts) {
     FakeGamesServer server;
     AnalyticsRun run(server);
     run.h.Frames(1);
@@ -156,21 +163,12 @@ TEST(AnalyticsSessionTest, EventsAndRevenuesGoToTheirBuckets) {
     run.analytics->AddCustomEvent(15, 3);
     run.analytics->AddCustomEvent(16);
     run.analytics->AddCustomEvent(-1);
-    AdData ad;
-    ad.revenue = 0.25f;
-    ad.network_name = "house";
-    run.analytics->AddAdRevenue("interstitial", ad);
-    run.analytics->AddAdRevenue("rewarded", ad);
-    run.analytics->AddAdRevenue("popup", ad);
     const SessionData& session = run.analytics->GetSession();
     const std::map<std::string, int32_t> events{{"interstitial_show", 2}, {"rewarded_click", 1}, {"custom_event_15", 3}};
     EXPECT_EQ(session.events, events);
-    EXPECT_EQ(session.ads_interstitial.size(), 1u);
-    EXPECT_EQ(session.ads_rewarded.size(), 1u);
-    EXPECT_TRUE(session.ads_banner.empty());
-    // Strings never set are null in the document; set ones keep their text.
+    // Texts never set are null in the document; set ones keep their text.
     const std::string json = run.analytics->GetSessionJson();
-    EXPECT_NE(json.find(R"("country_code":null)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("campaign_id":null)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("mediation":"MEDIATION")"), std::string::npos) << json;
 }
 
