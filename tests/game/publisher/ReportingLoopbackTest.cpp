@@ -157,6 +157,9 @@ TEST(ReportingLoopbackTest, AKillBetweenSendAndAcknowledgementNeverDuplicates) {
         ASSERT_EQ(server.Store().CountSessions(), 1);
     }
 
+    // Whatever the first run sent at its quit is in as well: the resend must add nothing to it.
+    const int64_t sessionsBefore = server.Store().CountSessions();
+    const int64_t levelsBefore = server.Store().CountLevelRows();
     options.dataDir = afterKill.Path();
     GameSession game(options);
     ASSERT_TRUE(game.Start());
@@ -164,8 +167,8 @@ TEST(ReportingLoopbackTest, AKillBetweenSendAndAcknowledgementNeverDuplicates) {
     GameUtils::AnalyticsManager* analytics = GameUtils::VXManager::instance->analyticsManager().Get();
     for (int i = 0; i < kFrameBound && (analytics->OutboxSize() > 0 || analytics->IsSending()); ++i) game.RunFrames(1);
     EXPECT_EQ(analytics->OutboxSize(), 0u) << "acknowledged as a duplicate";
-    EXPECT_EQ(server.Store().CountSessions(), 1);
-    EXPECT_EQ(server.Store().CountLevelRows(), 1);
+    EXPECT_EQ(server.Store().CountSessions(), sessionsBefore);
+    EXPECT_EQ(server.Store().CountLevelRows(), levelsBefore);
 }
 
 }  // namespace
