@@ -21,11 +21,17 @@ struct AppOptions {
     std::string scene = "Scenes/Game";
     /// Render `frames` frames, write the framebuffer to this PNG and quit.
     std::string screenshot;
+    /// Window (and headless screen) size in pixels from --size WxH; 0: the game's portrait default.
+    int width = 0;
+    int height = 0;
     /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
     std::string panel;
     /// Interface language code to switch to at start ("" keeps the stored one).
     std::string language;
 };
+
+/// The largest side --size accepts: beyond it no GL framebuffer is guaranteed.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
     std::optional<AppOptions> options;  // none: exit with `exitCode` (help shown, or a usage error)

@@ -15,6 +15,7 @@
 #include "engine/ui/draw/UIFontAtlas.h"
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
+#include "game/base/GameConfig.h"
 #include "game/core/GameSession.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/PublisherPanels.h"
@@ -65,7 +66,14 @@ void bindActions(ash::Input& input) {
 
 int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     const bool screenshot = !options.screenshot.empty();
-    std::unique_ptr<ash::Window> window = ash::Window::Create(ash::WindowSettings{.title = "Kestrune"});
+    // An asked size is kept exactly (it is there to check and measure at that size); the default one
+    // shrinks to fit the screen.
+    const bool sizeAsked = options.width > 0 && options.height > 0;
+    std::unique_ptr<ash::Window> window = ash::Window::Create(
+        ash::WindowSettings{.title = GameConfig::WINDOW_TITLE,
+                            .width = sizeAsked ? options.width : GameConfig::WINDOW_WIDTH,
+                            .height = sizeAsked ? options.height : GameConfig::WINDOW_HEIGHT,
+                            .fitToScreen = !sizeAsked});
     if (!window) return kNoWindow;
 
     // GPU objects go before the window: declared after it, destroyed first.
@@ -102,7 +110,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 1;
     }
 
-    GameUtils::VXManager* publisher = GameUtils::VXManager::instance.Get();
+    GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())
         if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
     bool panelPending = publisher && !options.panel.empty();
@@ -122,7 +130,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetFocused(focused);
             app.SetPaused(!focused);
         }
-        GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

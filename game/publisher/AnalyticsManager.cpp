@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/AttributionConnector.h"
@@ -40,8 +40,8 @@ void AnalyticsManager::OnCreate() {
 
 SessionOutbox& AnalyticsManager::Outbox() {
     if (!_outbox) {
-        if (GamePlatform::HasPrefs()) {
-            _outbox = std::make_unique<SessionOutbox>(GamePlatform::Prefs().Path().parent_path() / OUTBOX_FILE);
+        if (Platform().HasPrefs()) {
+            _outbox = std::make_unique<SessionOutbox>(Platform().Prefs().Path().parent_path() / OUTBOX_FILE);
         } else {
             _outbox = std::make_unique<SessionOutbox>();
         }
@@ -52,13 +52,13 @@ SessionOutbox& AnalyticsManager::Outbox() {
 size_t AnalyticsManager::OutboxSize() { return Outbox().Size(); }
 
 void AnalyticsManager::OnStart() {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const DeviceFacts& device = DeviceFacts::Current();
     // A counter added by another manager's start handler may have opened the session already.
     std::optional<SessionData> opened = std::move(_appData.session);
     _appData = AppData{};
     _appData.session = std::move(opened);
-    _appData.device_key = root ? root->vxConfig.deviceKey() : "";
+    _appData.device_key = root ? root->vxConfig.deviceKey(Platform().App()) : "";
     _appData.device_platform = RequestManager::PLATFORM;
     if (root && root->dataManager() != nullptr) _appData.device_advertising_id = root->dataManager()->GetAdvertisingId();
     _appData.device_model = device.model;
@@ -68,7 +68,7 @@ void AnalyticsManager::OnStart() {
     _appData.device_processor_frequency = device.processorMhz;
     _appData.device_processor_type = device.processorType;
     if (root) _appData.game_key = root->vxConfig.gameVxId;
-    _appData.game_version = GamePlatform::App().version;
+    _appData.game_version = Platform().App().version;
     if (root && root->abTestingManager() != nullptr) _appData.game_ab_testing = root->abTestingManager()->GetPlayerSample();
     _appData.sdk_version = VXConfig::VERSION;
     SessionStart();
@@ -88,15 +88,15 @@ SessionData& AnalyticsManager::GetSession() {
         SessionData& session = _appData.session.emplace();
         _sessionPlaytime = GetTime().GameTime();
         session.key = CreateGUIDV4();
-        session.bundleID = GamePlatform::App().bundleId;
-        const VXManager* root = VXMANAGER.Get();
+        session.bundleID = Platform().App().bundleId;
+        const VXManager* root = VXMANAGER().Get();
         session.mmp = (root && root->vxConfig.MmpAttribution) ? MMP_NAME : "";
         session.mediation = MEDIATION_NAME;
         // A desktop build is installed by hand, not by a store.
         session.installerName = "";
     }
     SessionData& session = *_appData.session;
-    if (const VXManager* root = VXMANAGER.Get())
+    if (const VXManager* root = VXMANAGER().Get())
         if (const MmpManager* mmp = root->mmpManager().Get())
             if (const AttributionConnector* connector = mmp->attributionConnector().Get())
                 session.attribution = connector->attributionData;
@@ -113,7 +113,7 @@ void AnalyticsManager::DebugSession() {
 int AnalyticsManager::GetPlaytime(double t) const { return int((GetTime().GameTime() - t) * 1000.0); }
 
 std::string AnalyticsManager::GetUrlEmpty(const std::string& action) const {
-    return RequestManager::GetUrlEmptyStatic("analytics/" + action);
+    return RequestManager::GetUrlEmptyStatic(VXMANAGER().Get(), "analytics/" + action);
 }
 
 int AnalyticsManager::GetFps() const { return Fps(_fpsNoAdsNb + _fpsAdsNb, _fpsNoAdsTime + _fpsAdsTime); }
@@ -136,7 +136,7 @@ void AnalyticsManager::CountFrame() {
         ++_timeNb;
         return;
     }
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const AdsManager* ads = root ? root->adsManager().Get() : nullptr;
     if (ads && ads->IsInterstitialOrRewardedVisible()) {
         _fpsAdsTime += dt;
@@ -206,7 +206,7 @@ void AnalyticsManager::OnQuit() {
 }
 
 void AnalyticsManager::SendOutboxBeforeQuit() {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     RequestManager* requests = root ? root->requestManager().Get() : nullptr;
     if (!requests) return;
     // Whatever is not acknowledged in time stays in the outbox for the next run.
@@ -221,7 +221,7 @@ void AnalyticsManager::SendOutboxBeforeQuit() {
 void AnalyticsManager::SessionEnd() {
     if (!_appData.session) return;
     SessionData& session = GetSession();
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (root && root->dataManager() != nullptr) _appData.device_advertising_id = root->dataManager()->GetAdvertisingId();
     const AdsManager* ads = root ? root->adsManager().Get() : nullptr;
     session.is_first = root && root->IsFirstTimeAppLaunched();
@@ -251,7 +251,7 @@ void AnalyticsManager::SessionEnd() {
 void AnalyticsManager::PumpOutbox() {
     if (_sending) return;
     if (_failures > 0 && GetTime().RealTime() < _nextSendTime) return;
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     RequestManager* requests = root ? root->requestManager().Get() : nullptr;
     if (!requests) return;
     std::optional<SessionOutbox::Entry> entry = Outbox().Oldest();

@@ -45,8 +45,8 @@ void AttributionConnector::Init() {
     ash::log::AddSecret(key);
     _sdk = _factory ? _factory(key) : std::make_unique<SimulatedAttributionSdk>();
     if (!_sdk) return;
-    const VXManager* root = VXMANAGER.Get();
-    _sdk->SetCustomerUserId(root ? root->vxConfig.deviceKey() : "");
+    const VXManager* root = VXMANAGER().Get();
+    _sdk->SetCustomerUserId(root ? root->vxConfig.deviceKey(Platform().App()) : "");
     _sdk->Connect();
     ash::Ref<AttributionConnector> self = this;
     _sdk->GetDeferredDeeplink([self](const std::map<std::string, std::string>& data) {
@@ -60,7 +60,7 @@ void AttributionConnector::OnUpdate() {
 }
 
 void AttributionConnector::OnPause(bool paused) {
-    if (!paused && VXMANAGER != nullptr && VXMANAGER->mmpManager() != nullptr && VXMANAGER->mmpManager()->IsInitialised())
+    if (!paused && VXMANAGER() != nullptr && VXMANAGER()->mmpManager() != nullptr && VXMANAGER()->mmpManager()->IsInitialised())
         Init();
 }
 
@@ -100,13 +100,13 @@ int AttributionConnector::RewardedBucket(int n) {
 }
 
 int AttributionConnector::GetInters() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return InterstitialBucket(data ? data->GetInterstitialsNb() : 0);
 }
 
 int AttributionConnector::GetRewards() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return RewardedBucket(data ? data->GetRewardedsNb() : 0);
 }

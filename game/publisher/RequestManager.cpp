@@ -1,7 +1,7 @@
 #include "game/publisher/RequestManager.h"
 
 #include "engine/core/Log.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/CurlTransport.h"
 #include "game/publisher/VXDataManager.h"
@@ -50,7 +50,7 @@ HttpTransport& RequestManager::Transport() {
 }
 
 void RequestManager::DebugLog(const std::string& message) const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (root && HasFlag(root->vxConfig.activeLogs, VXLogCategories::GURequests))
         ASH_LOG_INFO("GameUtils", "[GameUtils - Request] {}", message);
 }
@@ -173,12 +173,13 @@ std::string RequestManager::MaskUrl(const std::string& url) {
     return masked;
 }
 
-std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
-    const VXManager* root = VXMANAGER.Get();
+std::string RequestManager::GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod) {
     std::string base;
     if (const char* forced = std::getenv(SERVER_URL_ENV); forced && *forced) {
         base = forced;
-    } else if (root) base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
+    } else if (root) {
+        base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
+    }
     return base + std::to_string(VERSION) + "/" + path;
 }
 
@@ -206,19 +207,19 @@ std::string RequestManager::GetUrl(const std::string& path, const std::string& g
            "&device_advertising_id=" + EscapeQueryValue(GetAdvertisingId()) + gets;
 }
 
-std::string RequestManager::GetGameKey() const { return VXMANAGER != nullptr ? VXMANAGER->vxConfig.gameVxId : ""; }
-std::string RequestManager::GetGameVersion() const { return GamePlatform::App().version; }
+std::string RequestManager::GetGameKey() const { return VXMANAGER() != nullptr ? VXMANAGER()->vxConfig.gameVxId : ""; }
+std::string RequestManager::GetGameVersion() const { return Platform().App().version; }
 
 std::string RequestManager::GetGameAbTesting() const {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     ABTestingManager* ab = root ? root->abTestingManager().Get() : nullptr;
     return ab ? ab->GetPlayerSample() : "";
 }
 
-std::string RequestManager::GetDeviceKey() const { return VXMANAGER != nullptr ? VXMANAGER->vxConfig.deviceKey() : ""; }
+std::string RequestManager::GetDeviceKey() const { return VXMANAGER() != nullptr ? VXMANAGER()->vxConfig.deviceKey(Platform().App()) : ""; }
 
 std::string RequestManager::GetAdvertisingId() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return data ? data->GetAdvertisingId() : "";
 }

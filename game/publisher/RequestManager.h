@@ -27,8 +27,13 @@ class RequestManager : public BaseManager {
     static constexpr const char* SERVER_URL_ENV = "KESTRUNE_SERVER_URL";
 
     /// Base address + VERSION + "/" + path; the development base when the configuration's development mode
-    /// is on and `prod` is false; the address in SERVER_URL_ENV instead of either when it is set.
-    static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);
+    /// is on and `prod` is false.
+    std::string GetUrlEmptyStatic(const std::string& path, bool prod = false) const {
+        return GetUrlEmptyStatic(VXMANAGER().Get(), path, prod);
+    }
+    /// The same for the session of `root` (the base address is empty without one); the address in
+    /// SERVER_URL_ENV instead when it is set.
+    static std::string GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod = false);
     std::string GetUrlEmpty(const std::string& path) const { return GetUrlEmptyStatic(path, false); }
     /// GetUrlEmpty(path) + "?&game_key=..." with the game, version, sample, platform, device and
     /// advertising id, each value escaped for a query string, then `gets`.

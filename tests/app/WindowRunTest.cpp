@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 #include "engine/render/Image.h"
+#include "game/base/GameConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -22,26 +23,42 @@ std::filesystem::path freshFolder(const char* name) {
 }
 
 // The whole windowed path on the offscreen driver: the game scene is loaded, the first level is built and
-// drawn, and the screenshot shows the sky above the arena and its ground in the middle.
+// drawn, and the screenshot shows the sky above the arena and its ground in the middle, in the game's
+// portrait window or at the size asked for (landscape too).
 TEST(WindowRun, ScreenshotShowsTheFirstArena) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a driver chosen by the caller
-    const auto dir = freshFolder("kestrune-window-");
-    AppOptions options;
-    options.mode = RunMode::Window;
-    options.frames = 5;
-    options.screenshot = (dir / "arena.png").string();
-    ASSERT_EQ(RunWindow(options, dir / "data"), 0);
+    struct Case {
+        const char* name;
+        int width, height;  // --size; 0: none
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"default portrait", 0, 0, GameConfig::WINDOW_WIDTH, GameConfig::WINDOW_HEIGHT},
+        {"landscape asked", 800, 450, 800, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = freshFolder("kestrune-window-");
+        AppOptions options;
+        options.mode = RunMode::Window;
+        options.frames = 5;
+        options.width = c.width;
+        options.height = c.height;
+        options.screenshot = (dir / "arena.png").string();
+        ASSERT_EQ(RunWindow(options, dir / "data"), 0);
 
-    const auto image = ash::Image::Load(options.screenshot);
-    ASSERT_TRUE(image) << "no screenshot written";
-    ASSERT_GT(image->Width(), 100);
-    const glm::u8vec4 sky = image->At(image->Width() / 2, 5);
-    const glm::u8vec4 ground = image->At(image->Width() / 2, image->Height() / 2);
-    // The clear colour is a light blue; the ground material is green.
-    EXPECT_GT(sky.b, sky.r) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
-    EXPECT_GT(ground.g, ground.r) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
-    EXPECT_GT(ground.g, ground.b);
-    std::filesystem::remove_all(dir);
+        const auto image = ash::Image::Load(options.screenshot);
+        ASSERT_TRUE(image) << "no screenshot written";
+        EXPECT_EQ(image->Width(), c.expectedWidth);
+        EXPECT_EQ(image->Height(), c.expectedHeight);
+        const glm::u8vec4 sky = image->At(image->Width() / 2, 5);
+        const glm::u8vec4 ground = image->At(image->Width() / 2, image->Height() / 2);
+        // The clear colour is a light blue; the ground material is green.
+        EXPECT_GT(sky.b, sky.r) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
+        EXPECT_GT(ground.g, ground.r) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
+        EXPECT_GT(ground.g, ground.b);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/game/publisher/PublisherHarness.h"
 
+#include "game/base/GameContext.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/AttributionConnector.h"
 #include "game/publisher/MmpManager.h"
@@ -59,7 +60,7 @@ TEST(AttributionTest, ConnectsOnceAfterInitAndFillsTheSessionRecord) {
     run.root->mmpManager()->Init();
     ASSERT_TRUE(run.connector->IsConnected());
     EXPECT_EQ(run.usedKey, kKey);
-    EXPECT_EQ(run.sdk_->customerUserId, run.root->vxConfig.deviceKey());
+    EXPECT_EQ(run.sdk_->customerUserId, run.root->vxConfig.deviceKey(GameContext::Of(run.h.app.GetScene()).platform.App()));
     EXPECT_TRUE(run.sdk_->revenuesSubscribed);
     run.root->mmpManager()->Init();  // again, as on a resume: the first connection stays
     SimulatedAttributionSdk* first = run.sdk_;

@@ -1,7 +1,7 @@
 #pragma once
 // A games server in the test process behind the request layer's transport seam: it stores session
 // documents once per session key, as the real one does, and can be down or lose its answers.
-#include "game/core/JsonRecords.h"
+#include "game/base/JsonRecords.h"
 #include "game/publisher/AnalyticsRecords.h"
 #include "game/publisher/HttpTransport.h"
 

@@ -2,6 +2,7 @@
 #include "tests/server/ServerFixture.h"
 
 #include "engine/scene/Application.h"
+#include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
 #include "game/core/HeadlessDemo.h"
 #include "game/publisher/AnalyticsManager.h"
@@ -41,6 +42,10 @@ private:
 };
 
 constexpr int kFrameBound = 200000;
+
+GameUtils::VXManager* RootOf(GameSession& game) {
+    return GameContext::Of(game.App().GetScene()).services.vxManager.Get();
+}
 
 std::string BaseOf(const RunningServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()) + "/v"; }
 
@@ -89,7 +94,7 @@ TEST(ReportingLoopbackTest, PauseResumeAndQuitGiveOneSessionEachAndAServerOutage
         GameSession game(options);
         ASSERT_TRUE(game.Start());
         game.RunFrames(5);
-        GameUtils::VXManager* root = GameUtils::VXManager::instance.Get();
+        GameUtils::VXManager* root = RootOf(game);
         root->OnGameStarted(1);
         game.RunFrames(30);
         root->OnGameFinished(true);
@@ -104,14 +109,14 @@ TEST(ReportingLoopbackTest, PauseResumeAndQuitGiveOneSessionEachAndAServerOutage
         ServerAddress address(BaseOf(server));
         GameSession game(options);
         ASSERT_TRUE(game.Start());
-        GameUtils::AnalyticsManager* analytics = GameUtils::VXManager::instance->analyticsManager().Get();
+        GameUtils::AnalyticsManager* analytics = RootOf(game)->analyticsManager().Get();
         game.RunFrames(1);
         EXPECT_EQ(analytics->OutboxSize(), 2u);
         // Headless frames take no real time: the bound is generous for the answers to come back.
         for (int i = 0; i < kFrameBound && (analytics->OutboxSize() > 0 || analytics->IsSending()); ++i)
             game.RunFrames(1);
         EXPECT_EQ(server.Store().CountSessions(), 2);
-        GameUtils::VXManager::instance->OnGameStarted(2);
+        RootOf(game)->OnGameStarted(2);
         game.RunFrames(20);
         game.App().SetPaused(true);  // the level left open is reported as started
         game.App().SetPaused(false);
@@ -143,16 +148,16 @@ TEST(ReportingLoopbackTest, AKillBetweenSendAndAcknowledgementNeverDuplicates) {
         GameSession game(options);
         ASSERT_TRUE(game.Start());
         game.RunFrames(5);
-        GameUtils::VXManager::instance->OnGameStarted(1);
+        RootOf(game)->OnGameStarted(1);
         game.RunFrames(10);
-        GameUtils::VXManager::instance->OnGameFinished(false);
+        RootOf(game)->OnGameFinished(false);
         game.App().SetPaused(true);
         // The files as a process killed now leaves them: the session is on its way, not acknowledged.
         for (const char* suffix : {"", "-wal"}) {
             const auto file = first.Path() / (std::string(GameUtils::AnalyticsManager::OUTBOX_FILE) + suffix);
             if (std::filesystem::exists(file)) std::filesystem::copy_file(file, afterKill.Path() / file.filename());
         }
-        GameUtils::AnalyticsManager* analytics = GameUtils::VXManager::instance->analyticsManager().Get();
+        GameUtils::AnalyticsManager* analytics = RootOf(game)->analyticsManager().Get();
         for (int i = 0; i < kFrameBound && analytics->IsSending(); ++i) game.RunFrames(1);
         ASSERT_EQ(server.Store().CountSessions(), 1);
     }
@@ -164,7 +169,7 @@ TEST(ReportingLoopbackTest, AKillBetweenSendAndAcknowledgementNeverDuplicates) {
     GameSession game(options);
     ASSERT_TRUE(game.Start());
     game.RunFrames(1);
-    GameUtils::AnalyticsManager* analytics = GameUtils::VXManager::instance->analyticsManager().Get();
+    GameUtils::AnalyticsManager* analytics = RootOf(game)->analyticsManager().Get();
     for (int i = 0; i < kFrameBound && (analytics->OutboxSize() > 0 || analytics->IsSending()); ++i) game.RunFrames(1);
     EXPECT_EQ(analytics->OutboxSize(), 0u) << "acknowledged as a duplicate";
     EXPECT_EQ(server.Store().CountSessions(), sessionsBefore);

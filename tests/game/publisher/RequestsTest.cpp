@@ -1,7 +1,7 @@
 #include "tests/game/publisher/FakeGamesServer.h"
 #include "tests/game/publisher/PublisherHarness.h"
 
-#include "game/core/GamePlatform.h"
+#include "game/base/GameContext.h"
 #include "game/publisher/RequestManager.h"
 #include "game/publisher/VXManager.h"
 
@@ -104,12 +104,11 @@ TEST(RequestTest, AStoreBuildReportsToTheProductionServerWithoutDiagnostics) {
     for (const Case c : {Case{true, "http://127.0.0.1:3000/v6/analytics/session", VXLogCategories::GURequests},
                          Case{false, "https://games.example/v6/analytics/session", VXLogCategories::None}}) {
         SCOPED_TRACE(c.development);
-        GamePlatform::SetDevelopmentBuild(c.development);
         PublisherHarness h(kConfig);
+        GameContext::Of(h.app.GetScene()).platform.SetDevelopmentBuild(c.development);
         VXManager& root = h.Boot();
-        EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session"), c.url);
+        EXPECT_EQ(RequestManager::GetUrlEmptyStatic(&root, "analytics/session"), c.url);
         EXPECT_EQ(root.vxConfig.activeLogs, c.logs);
-        GamePlatform::SetDevelopmentBuild(true);
     }
 }
 
