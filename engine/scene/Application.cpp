@@ -1,5 +1,6 @@
 #include "engine/scene/Application.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Scene.h"
 
 #include <atomic>
@@ -30,6 +31,8 @@ Scene& Application::ResetScene() {
 }
 
 void Application::Frame(float realDelta) {
+    ASH_ASSERT(!_inFrame && "Frame called from inside a frame");
+    _inFrame = true;
     Scene& scene = *_scene;
     _time.BeginFrame(realDelta);
     scene.RunStarts();
@@ -44,8 +47,9 @@ void Application::Frame(float realDelta) {
     scene.Update();
     scene.ResumeRoutines();
     scene.AfterUpdate();
-    scene.FlushDestroyed();
+    scene.DestroyPending();
     if (_settings.render) scene.Render();
+    _inFrame = false;
 }
 
 void Application::RunFrames(int n, float dt) {

@@ -42,6 +42,8 @@ public:
 
     /// One frame that lasted `realDelta` seconds of real time.
     void Frame(float realDelta);
+    /// True while Frame runs (inside any handler, routine or system the frame calls).
+    bool InFrame() const { return _inFrame; }
     /// n frames of `dt` seconds each: the manual clock of tests and headless runs.
     void RunFrames(int n, float dt = 1.f / 60.f);
     /// Frames of `dt` until `seconds` of real time have passed (or quit was requested).
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<Scene> _scene;
     bool _quitRequested = false;
     bool _hasQuit = false;
+    bool _inFrame = false;
 };
 
 }  // namespace ash
