@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <signal.h>
 
 namespace ash {
 namespace {
@@ -78,8 +79,18 @@ void Application::SetPaused(bool paused) { _scene->SendPause(paused); }
 void Application::SetFocused(bool focused) { _scene->SendFocus(focused); }
 
 void Application::InstallSignalHandlers() {
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A launcher may have started us with these blocked; one that arrived already is handled now, by the
+    // handler above, and ends the run through the quit path like any later one.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGINT);
+    sigaddset(&quitSignals, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 
 }  // namespace ash

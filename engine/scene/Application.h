@@ -64,7 +64,9 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
 
-    /// SIGINT and SIGTERM request quit instead of killing the process.
+    /// SIGINT and SIGTERM request quit instead of killing the process (and are unblocked). Install them
+    /// before anything else runs: a signal that arrives while the game starts is then kept for the first
+    /// QuitRequested check, so even an early one ends through the quit path and the stores are saved.
     static void InstallSignalHandlers();
 
 private:

@@ -11,11 +11,13 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/GameTypes.h"
 #include "game/core/SceneLoader.h"
+#include "game/publisher/Secrets.h"
 #include "game/publisher/VXBootstrapper.h"
 
 namespace Kestrune {
 
 GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)) {
+    GameUtils::MaskSecretsInLogs();
     _prefs = std::make_unique<ash::PrefStore>(_options.dataDir / PREFS_FILE);
     GamePlatform::SetPrefs(_prefs.get());
     GamePlatform::SetScreen(_options.screen);
