@@ -15,7 +15,7 @@ namespace ash::log {
 enum class Level { Debug, Info, Warn, Error, Off };
 
 /// Longest value written into a message, in bytes; the rest is replaced by a note of how much was cut.
-inline constexpr size_t kMaxValueBytes = 512;
+inline constexpr size_t kMaxValueBytes = 1024;
 /// Longest message, in bytes, after formatting.
 inline constexpr size_t kMaxMessageBytes = 4096;
 

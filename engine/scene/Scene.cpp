@@ -319,6 +319,7 @@ void Scene::Render() {
 
 void Scene::FlushDestroyed() {
     ASH_ASSERT(!_app.InFrame() && "FlushDestroyed is for work between frames");
+    if (_app.InFrame()) return;  // under a handler that returns, the frame's own destruction phase does it
     DestroyPending();
 }
 

@@ -98,16 +98,18 @@ public:
     /// freeing objects would pull them from under the handlers being called.
     void FlushDestroyed();
 
-    /// Application events, delivered to every created component on an active node.
-    void SendPause(bool paused);
-    void SendFocus(bool focused);
-    /// The quit path: every created component gets OnQuit, then everything is destroyed.
-    void Quit();
+    /// True once the quit path began (Application::Quit).
     bool IsQuitting() const { return _quitting; }
 
 private:
-    // The frame's phases, in the order Application::Frame runs them.
+    // The frame's phases, in the order Application::Frame runs them, and the application's events: the
+    // application drives them, so the quit path cannot be entered halfway (without the stores' save).
     friend class Application;
+    /// Delivered to every created component on an active node.
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+    /// Every created component gets OnQuit, then everything is destroyed.
+    void Quit();
     void RunStarts();
     void FixedUpdate();
     void PhysicsStep(float dt);
