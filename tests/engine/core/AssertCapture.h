@@ -21,9 +21,9 @@ public:
         return failures;
     }
 
-private:
     static void Record(std::string_view expression, std::string_view, int) { Failures().emplace_back(expression); }
 
+private:
     AssertHandler _previous;
 };
 

@@ -82,9 +82,13 @@ TEST(Handle, GoingThroughANoneOrDeadRefAsserts) {
     for (const Case& c : {Case{"dead", dead}, Case{"none", Ref<Target>()}}) {
         SCOPED_TRACE(c.name);
         asserts.Failures().clear();
-        (void)c.ref.operator->();
-        (void)&*c.ref;
-        EXPECT_EQ(asserts.Failures().size(), 2u);
+        EXPECT_EQ(c.ref.operator->(), nullptr);
+        EXPECT_EQ(asserts.Failures().size(), 1u);
+        // The default handler stops the program before anything is read through the null.
+        SetAssertHandler(nullptr);
+        EXPECT_DEATH((void)(*c.ref).value, "none or dead Ref");
+        EXPECT_DEATH((void)c.ref->value, "none or dead Ref");
+        SetAssertHandler(&test::AssertCapture::Record);
     }
 }
 
