@@ -16,7 +16,7 @@ enum class Level { Debug, Info, Warn, Error, Off };
 
 /// Longest value written into a message, in bytes; the rest is replaced by a note of how much was cut.
 inline constexpr size_t kMaxValueBytes = 1024;
-/// Longest message, in bytes, after formatting.
+/// Longest message, in bytes, after formatting (and masking); the rest is replaced by the same note.
 inline constexpr size_t kMaxMessageBytes = 4096;
 
 /// Switches a category on or off; a category that does not exist yet is created in that state.
