@@ -11,6 +11,16 @@ if(ASH_SANITIZE)
   target_link_options(ash_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library of ours for coverage and both sanitizers; only the harnesses
+# link the fuzzer's driver. UBSan's function check trips on calls through cast function pointers that the
+# code base makes on purpose (type-erased callbacks), so it is left out.
+if(ASH_FUZZ)
+  set(ASH_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+  target_compile_options(ash_options INTERFACE -fsanitize=fuzzer-no-link ${ASH_FUZZ_FLAGS})
+  target_link_options(ash_options INTERFACE ${ASH_FUZZ_FLAGS})
+endif()
+
 # ash_check_headers(<library>): every header in the library's folder (its public headers; detail/ is private)
 # must compile on its own, with only what the library hands to its users. One tiny generated source per
 # header, compiled in an object library that is never linked.
