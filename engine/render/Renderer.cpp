@@ -162,7 +162,6 @@ void PointVertexAttributes() {
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
 }
 
-
 /// The camera and the part of the target one Render call draws into, as every pass needs them.
 struct View {
     glm::mat4 viewProj{1.f};
@@ -192,7 +191,7 @@ struct Renderer::State {
     detail::OutlineMeshes outlineMeshes;
     GpuBuffer instanceBuffer{BufferKind::Vertex, BufferUsage::Stream};
     GpuBuffer particleBuffer{BufferKind::Vertex, BufferUsage::Stream};
-    // Dynamic geometry: one vertex and one index buffer for the whole pass, behind their own layout.
+    // Dynamic geometry: one vertex and one index buffer for the whole Render call, behind their own layout.
     VertexArray dynamicVao;
     GpuBuffer dynamicVertices{BufferKind::Vertex, BufferUsage::Stream};
     GpuBuffer dynamicIndices{BufferKind::Index, BufferUsage::Stream};
