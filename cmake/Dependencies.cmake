@@ -14,6 +14,9 @@ find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# The tests encode small Ogg Vorbis files of their own to craft broken ones from.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # Bullet's own CMake config file points at relative paths; pkg-config is correct.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # cpp-httplib on Debian is a compiled library whose ABI depends on the defines in its .pc file.

@@ -11,6 +11,16 @@ if(ASH_SANITIZE)
   target_link_options(ash_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library of ours for coverage and both sanitizers; only the harnesses
+# link the fuzzer's driver. UBSan's function check trips on calls through cast function pointers that the
+# code base makes on purpose (type-erased callbacks), so it is left out.
+if(ASH_FUZZ)
+  set(ASH_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+  target_compile_options(ash_options INTERFACE -fsanitize=fuzzer-no-link ${ASH_FUZZ_FLAGS})
+  target_link_options(ash_options INTERFACE ${ASH_FUZZ_FLAGS})
+endif()
+
 # ash_library(<name> SOURCES ... DEPS ...): one engine or game library with our options.
 function(ash_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})

@@ -6,10 +6,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
-  libstb-dev libglm-dev libbullet-dev librecast-dev libopenal-dev
+  libstb-dev libglm-dev libbullet-dev librecast-dev libopenal-dev libvorbis-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
   libspdlog-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei python3
+  # the fuzzing harnesses (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, the symbolizer
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

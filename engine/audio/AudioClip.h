@@ -21,7 +21,7 @@ public:
 
     /// Loads a WAV or Ogg Vorbis file (told apart by content, not extension); the clip is named after the
     /// file's stem ("Sounds/Effects/Win.wav" gives "Win"). nullptr, with one logged error naming the file
-    /// and the fault, when it is missing or malformed.
+    /// and the fault, when it is missing, malformed or outside the clip limits of DecodedAudio.h.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
     /// Decodes a file image by content; the status says why it failed.
     static DecodeResult Decode(std::span<const std::byte> bytes);

@@ -1,5 +1,7 @@
 #include "engine/audio/DecodedAudio.h"
 
+#include <fmt/format.h>
+
 namespace ash {
 
 std::string_view ToString(DecodeStatus status) {
@@ -15,6 +17,22 @@ std::string_view ToString(DecodeStatus status) {
         case DecodeStatus::NoSamples: return "no samples";
     }
     return "unknown";
+}
+
+DecodeResult CheckClipLimits(int64_t sampleRate, int64_t channels, uint64_t frames) {
+    if (channels < 1) return DecodeResult::Fail(DecodeStatus::BadFormat, "channel count is 0");
+    if (channels > kMaxChannels)
+        return DecodeResult::Fail(DecodeStatus::Unsupported,
+                                  fmt::format("{} channels (only mono and stereo play)", channels));
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return DecodeResult::Fail(DecodeStatus::Unsupported,
+                                  fmt::format("sample rate {} Hz is outside {}..{} Hz", sampleRate, kMinSampleRate,
+                                              kMaxSampleRate));
+    if (frames > uint64_t(sampleRate) * kMaxClipSeconds)
+        return DecodeResult::Fail(DecodeStatus::Unsupported,
+                                  fmt::format("{} frames at {} Hz is longer than {} s", frames, sampleRate,
+                                              kMaxClipSeconds));
+    return {};
 }
 
 }  // namespace ash

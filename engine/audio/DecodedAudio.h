@@ -21,6 +21,13 @@ enum class DecodeStatus : uint8_t {
 
 std::string_view ToString(DecodeStatus status);
 
+/// What any decoder accepts. A file outside these is refused before its samples are decoded, so a few
+/// crafted header bytes cannot make the game allocate gigabytes or play a clip at 1 Hz.
+inline constexpr int kMinSampleRate = 4000;
+inline constexpr int kMaxSampleRate = 192000;
+inline constexpr int kMaxChannels = 2;
+inline constexpr int kMaxClipSeconds = 600;
+
 struct DecodedAudio {
     int sampleRate = 0;            ///< frames per second
     int channels = 0;              ///< 1 (mono) or 2 (stereo, left first)
@@ -40,5 +47,9 @@ struct DecodeResult {
         return r;
     }
 };
+
+/// Ok when a clip of this rate, channel count and length in frames is within the limits above; else
+/// the status and a message naming the field.
+DecodeResult CheckClipLimits(int64_t sampleRate, int64_t channels, uint64_t frames);
 
 }  // namespace ash

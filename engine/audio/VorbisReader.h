@@ -7,7 +7,8 @@
 
 namespace ash {
 
-/// Decodes a whole Ogg Vorbis file image. Never throws: a broken stream gives a status and a message.
+/// Decodes a whole Ogg Vorbis file image. Never throws: a broken stream, or one whose declared rate,
+/// channel count or length is outside the clip limits (DecodedAudio.h), gives a status and a message.
 DecodeResult DecodeVorbis(std::span<const std::byte> bytes);
 
 }  // namespace ash

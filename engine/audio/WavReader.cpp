@@ -113,6 +113,8 @@ DecodeResult DecodeWav(std::span<const std::byte> bytes) {
     if (frames == 0)
         return DecodeResult::Fail(DecodeStatus::NoSamples,
                                   fmt::format("'data' chunk of {} bytes holds no whole frame", data.size()));
+    if (DecodeResult limits = CheckClipLimits(format->sampleRate, format->channels, frames); !limits.Ok())
+        return limits;
 
     DecodeResult result;
     result.audio.sampleRate = format->sampleRate;

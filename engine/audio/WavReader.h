@@ -9,7 +9,8 @@
 namespace ash {
 
 /// Decodes a whole WAV file image. Unknown chunks are skipped; 8-bit samples are widened to 16 bits; a
-/// trailing partial frame is dropped. Never throws: malformed input gives a status and a message.
+/// trailing partial frame is dropped. Never throws: malformed input, or a rate or length outside the clip
+/// limits (DecodedAudio.h), gives a status and a message.
 DecodeResult DecodeWav(std::span<const std::byte> bytes);
 
 /// Reads and decodes a file; FileUnreadable when it cannot be read.

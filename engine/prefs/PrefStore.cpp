@@ -5,9 +5,12 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -42,17 +45,12 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
-// Busy and locked mean another process is using a healthy file; out of memory and a full disk say
-// nothing about the file either. Moving the file aside would lose good data in those cases.
-bool FileIsAtFault(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT: return false;
-        default: return true;
-    }
+// Only the library's own verdict on the bytes (or ours: a failed integrity check, a foreign schema)
+// justifies moving a file aside. Busy, locked, out of memory, a full disk, an I/O error or a refused
+// open say nothing about the file; moving it aside there would lose good progress.
+bool FileIsDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 class Statement {
@@ -89,15 +87,23 @@ struct PrefStore::Impl {
     Statement upsert;
     Statement erase;
     Statement eraseAll;
+    int lockFd = -1;
 
     // What readers see: the file's contents with every unsaved change applied.
     std::map<std::string, Value, std::less<>> values;
     // Changes since the last successful Save; an empty optional is a deletion.
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool clearAll = false;
-    bool reportedUnsaveable = false;
+    // Set when the file could not be opened for writing but what it holds is known (read, or absent):
+    // writing the pending changes onto it later cannot undo progress the run never saw.
+    bool retryOpen = false;
+    // A failed save is reported once per run of failures, not at every attempt.
+    bool reportedUnsaved = false;
 
-    ~Impl() { CloseDatabase(); }
+    ~Impl() {
+        CloseDatabase();
+        if (lockFd >= 0) ::close(lockFd);
+    }
 
     void CloseDatabase() {
         upsert.Finalize();
@@ -113,35 +119,64 @@ struct PrefStore::Impl {
         return failure;
     }
 
-    OpenFailure FailWith(std::string reason) {
+    OpenFailure FailWith(int code, std::string reason) {
         CloseDatabase();
-        return {SQLITE_CORRUPT, std::move(reason)};
+        return {code, std::move(reason)};
     }
 
-    std::optional<OpenFailure> OpenDatabase() {
-        values.clear();
-        if (!FileExists(path)) {
-            // Created owner-only before the library creates it with the default mode; its journal
-            // files copy the mode of the database.
-            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0) ::close(fd);
+    // One instance of the game writes the store at a time. The lock is a separate file: the library's
+    // own locks on the database are per process, and closing any descriptor of that file drops them.
+    enum class Lock { Held, HeldElsewhere, Unavailable };
+    Lock TakeInstanceLock() {
+        const auto lockPath = WithSuffix(path, ".lock");
+        lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd < 0) {
+            ASH_LOG_WARN(kLog, "store {}: cannot create the lock file {}: {}", path.string(), lockPath.string(),
+                         std::strerror(errno));
+            return Lock::Unavailable;
         }
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return Fail(rc);
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+        const int error = errno;
+        ::close(lockFd);
+        lockFd = -1;
+        if (error == EWOULDBLOCK) return Lock::HeldElsewhere;
+        ASH_LOG_WARN(kLog, "store {}: cannot lock {}: {}", path.string(), lockPath.string(), std::strerror(error));
+        return Lock::Unavailable;
+    }
+
+    int Connect(int flags) {
+        int rc = sqlite3_open_v2(path.c_str(), &db, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
+        if (rc != SQLITE_OK) return rc;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, options.busyTimeoutMs);
+        // A store file may come from anywhere (a backup, a "save" shared online). Whatever its schema
+        // carries, nothing in it runs: no trigger fires, no view expands, no schema-defined function is
+        // trusted, and no statement can write the schema or pages directly.
+        for (const auto& [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                            std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                            std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                            std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}}) {
+            int applied = -1;
+            if ((rc = sqlite3_db_config(db, option, value, &applied)) != SQLITE_OK) return rc;
+            if (applied != value) return SQLITE_MISUSE;
+        }
         // Until the file is known to be ours and sound, nothing may change it: closing would otherwise
         // fold its log into it and delete the log, and a mode switch would rewrite its header.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
 
+    // Checks that the open file is sound and a store of ours (or empty), and reads its values into
+    // `loaded`. `fresh` tells an empty file from a store.
+    std::optional<OpenFailure> CheckAndLoad(std::map<std::string, Value, std::less<>>& loaded, bool& fresh) {
+        int rc = SQLITE_OK;
         {
             Statement check;
-            if ((rc = check.Prepare(db, "PRAGMA quick_check")) != SQLITE_OK) return Fail(rc);
+            if ((rc = check.Prepare(db, "PRAGMA integrity_check")) != SQLITE_OK) return Fail(rc);
             rc = sqlite3_step(check.Get());
             if (rc != SQLITE_ROW) return Fail(rc);
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
             if (!text || std::string_view(text) != "ok")
-                return FailWith(std::string("integrity check failed: ") + (text ? text : "no answer"));
+                return FailWith(SQLITE_CORRUPT, std::string("integrity check failed: ") + (text ? text : "no answer"));
         }
 
         int version = 0;
@@ -155,11 +190,64 @@ struct PrefStore::Impl {
             if ((rc = sqlite3_step(query.Get())) != SQLITE_ROW) return Fail(rc);
             objects = sqlite3_column_int(query.Get(), 0);
         }
-        const bool fresh = version == 0 && objects == 0;
-        if (!fresh && version != kSchemaVersion) {
-            return FailWith("not a preference store of this game (schema version " + std::to_string(version) +
-                            ", " + std::to_string(objects) + " objects)");
+        fresh = version == 0 && objects == 0;
+        if (fresh) return std::nullopt;
+        if (version != kSchemaVersion) {
+            return FailWith(SQLITE_NOTADB, "not a preference store of this game (schema version " +
+                                               std::to_string(version) + ", " + std::to_string(objects) +
+                                               " objects)");
         }
+        if (auto failure = CheckSchema()) return failure;
+        return Load(loaded);
+    }
+
+    // The store's table must be ours. Anything else in the schema was not written by this game; as it
+    // cannot run (see Connect), it is named once and otherwise left alone with the player's values.
+    std::optional<OpenFailure> CheckSchema() {
+        Statement query;
+        int rc = query.Prepare(db, "SELECT type, name FROM sqlite_master");
+        if (rc != SQLITE_OK) return Fail(rc);
+        bool haveTable = false;
+        while ((rc = sqlite3_step(query.Get())) == SQLITE_ROW) {
+            auto type = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 1));
+            const std::string_view t = type ? type : "";
+            const std::string_view n = name ? name : "";
+            if (t == "table" && n == "prefs") {
+                haveTable = true;
+            } else if (!(t == "index" && n == "sqlite_autoindex_prefs_1")) {
+                ASH_LOG_WARN(kLog, "store {}: ignoring {} '{}', which this game never creates", path.string(), t, n);
+            }
+        }
+        if (rc != SQLITE_DONE) return Fail(rc);
+        if (!haveTable) return FailWith(SQLITE_NOTADB, "not a preference store of this game (no prefs table)");
+
+        const char* const expected[] = {"key", "kind", "value"};
+        if ((rc = query.Prepare(db, "SELECT name FROM pragma_table_info('prefs')")) != SQLITE_OK) return Fail(rc);
+        size_t column = 0;
+        while ((rc = sqlite3_step(query.Get())) == SQLITE_ROW) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(query.Get(), 0));
+            if (column >= std::size(expected) || !name || std::string_view(name) != expected[column])
+                return FailWith(SQLITE_NOTADB, "not a preference store of this game (unexpected columns)");
+            ++column;
+        }
+        if (rc != SQLITE_DONE) return Fail(rc);
+        if (column != std::size(expected))
+            return FailWith(SQLITE_NOTADB, "not a preference store of this game (unexpected columns)");
+        return std::nullopt;
+    }
+
+    std::optional<OpenFailure> OpenDatabase(std::map<std::string, Value, std::less<>>& loaded) {
+        if (!FileExists(path)) {
+            // Created owner-only before the library creates it with the default mode; its journal
+            // files copy the mode of the database.
+            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+        int rc = Connect(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (rc != SQLITE_OK) return Fail(rc);
+        bool fresh = false;
+        if (auto failure = CheckAndLoad(loaded, fresh)) return failure;
 
         // A commit in write-ahead-log mode appends to the log and cannot tear the main file; with
         // synchronous=FULL the log is synced at each commit, so a Save survives power loss as well.
@@ -183,10 +271,12 @@ struct PrefStore::Impl {
                               "PRAGMA user_version = 1;"
                               "COMMIT;",
                               nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return Fail(rc);
+            if (rc != SQLITE_OK) {
+                if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return Fail(rc);
+            }
         }
 
-        if (auto failure = Load()) return failure;
         if ((rc = upsert.Prepare(db,
                                  "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
                                  " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")) !=
@@ -199,7 +289,29 @@ struct PrefStore::Impl {
         return std::nullopt;
     }
 
-    std::optional<OpenFailure> Load() {
+    // Reads the values of a file this process may not write. True when what the file holds is known
+    // (read, or there is no file).
+    bool ReadOnly(std::string* reason) {
+        if (!FileExists(path)) return true;
+        std::map<std::string, Value, std::less<>> loaded;
+        bool fresh = false;
+        int rc = Connect(SQLITE_OPEN_READONLY);
+        std::optional<OpenFailure> failure;
+        if (rc != SQLITE_OK) {
+            failure = Fail(rc);
+        } else {
+            failure = CheckAndLoad(loaded, fresh);
+        }
+        CloseDatabase();
+        if (failure) {
+            if (reason) *reason = failure->reason;
+            return false;
+        }
+        values = std::move(loaded);
+        return true;
+    }
+
+    std::optional<OpenFailure> Load(std::map<std::string, Value, std::less<>>& loaded) {
         Statement select;
         int rc = select.Prepare(db, "SELECT key, kind, value FROM prefs");
         if (rc != SQLITE_OK) return Fail(rc);
@@ -212,18 +324,18 @@ struct PrefStore::Impl {
             if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
                 sqlite3_int64 number = sqlite3_column_int64(row, 2);
                 if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
-                    values[key] = static_cast<int32_t>(number);
+                    loaded[key] = static_cast<int32_t>(number);
                     continue;
                 }
             } else if (kind == static_cast<int>(Kind::Float) &&
                        (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
                 // The library stores NaN as NULL.
-                values[key] = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                loaded[key] = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
                                                   : static_cast<float>(sqlite3_column_double(row, 2));
                 continue;
             } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
                 auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+                loaded[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 2)));
                 continue;
             }
             ASH_LOG_WARN(kLog, "store {}: skipped entry '{}' with an unknown kind or value", path.string(), key);
@@ -262,16 +374,31 @@ struct PrefStore::Impl {
     void Open() {
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+        if (TakeInstanceLock() == Lock::HeldElsewhere) {
+            // Two writers on one store would each overwrite the other's progress. The first instance
+            // keeps the store; this one shows the saved progress and keeps its own changes to itself.
+            state = OpenState::InUse;
+            std::string reason;
+            if (ReadOnly(&reason)) {
+                ASH_LOG_ERROR(kLog, "store {} is in use by another instance of the game: this one runs without "
+                              "saving, its progress will be lost at exit", path.string());
+            } else {
+                ASH_LOG_ERROR(kLog, "store {} is in use by another instance of the game and cannot be read ({}): "
+                              "this one runs without saving, its progress will be lost at exit",
+                              path.string(), reason);
+            }
+            return;
+        }
         const bool existed = FileExists(path);
-        auto failure = OpenDatabase();
+        std::map<std::string, Value, std::less<>> loaded;
+        auto failure = OpenDatabase(loaded);
         if (!failure) {
+            values = std::move(loaded);
             state = OpenState::Opened;
             return;
         }
-        if (!existed || !FileIsAtFault(failure->code)) {
-            ASH_LOG_ERROR(kLog, "store {} cannot be opened ({}); keeping preferences in memory only",
-                          path.string(), failure->reason);
-            state = OpenState::MemoryOnly;
+        if (!existed || !FileIsDamaged(failure->code)) {
+            KeepInMemory(failure->reason);
             return;
         }
         movedAside = MoveAside();
@@ -283,13 +410,48 @@ struct PrefStore::Impl {
         }
         ASH_LOG_ERROR(kLog, "store {} is unreadable ({}); moved it to {} and started a fresh store", path.string(),
                       failure->reason, movedAside.string());
-        if (auto again = OpenDatabase()) {
+        loaded.clear();
+        if (auto again = OpenDatabase(loaded)) {
             ASH_LOG_ERROR(kLog, "fresh store {} cannot be created ({}); keeping preferences in memory only",
                           path.string(), again->reason);
             state = OpenState::MemoryOnly;
+            retryOpen = true;
             return;
         }
         state = OpenState::Recovered;
+    }
+
+    // The file could not be opened for writing for a reason that is not its content (a full disk, an
+    // I/O error, another program holding it): it is left exactly as it is.
+    void KeepInMemory(const std::string& reason) {
+        state = OpenState::MemoryOnly;
+        std::string readFailure;
+        retryOpen = ReadOnly(&readFailure);
+        if (retryOpen) {
+            ASH_LOG_ERROR(kLog, "store {} cannot be opened for writing ({}); progress is kept in memory and saving "
+                          "will be retried", path.string(), reason);
+        } else {
+            ASH_LOG_ERROR(kLog, "store {} cannot be opened ({}) nor read ({}); the file is left untouched and this "
+                          "run's progress will not be saved", path.string(), reason, readFailure);
+        }
+    }
+
+    // Opens the file for writing after an earlier failure. The file's values are taken again and this
+    // run's changes laid over them, as a Save would have written them.
+    bool Reopen() {
+        std::map<std::string, Value, std::less<>> loaded;
+        if (OpenDatabase(loaded)) return false;
+        if (clearAll) loaded.clear();
+        for (const auto& [key, change] : pending) {
+            if (change) {
+                loaded.insert_or_assign(key, *change);
+            } else {
+                loaded.erase(key);
+            }
+        }
+        values = std::move(loaded);
+        state = OpenState::Opened;
+        return true;
     }
 
     int Write(const std::string& key, const std::optional<Value>& change) {
@@ -322,10 +484,13 @@ struct PrefStore::Impl {
 
     bool Save() {
         if (pending.empty() && !clearAll) return true;
-        if (!db) {
-            if (!reportedUnsaveable)
-                ASH_LOG_ERROR(kLog, "store {} is in memory only: changes will be lost at exit", path.string());
-            reportedUnsaveable = true;
+        if (!db && !(retryOpen && Reopen())) {
+            if (!reportedUnsaved)
+                ASH_LOG_ERROR(kLog, "store {}: {} change(s) not saved{}", path.string(), pending.size() + clearAll,
+                              state == OpenState::InUse ? " (another instance of the game holds the store)"
+                              : retryOpen          ? "; saving will be retried"
+                                                   : ": they will be lost at exit");
+            reportedUnsaved = true;
             return false;
         }
         int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -338,11 +503,17 @@ struct PrefStore::Impl {
         for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) rc = Write(it->first, it->second);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            ASH_LOG_ERROR(kLog, "store {}: saving {} change(s) failed: {}", path.string(), pending.size(),
-                          sqlite3_errmsg(db));
+            // A full disk or an I/O error: the file keeps its last saved state, the changes stay pending
+            // and the next Save tries again.
+            if (!reportedUnsaved)
+                ASH_LOG_ERROR(kLog, "store {}: saving {} change(s) failed ({}); they are kept in memory and saving "
+                              "will be retried", path.string(), pending.size(), sqlite3_errmsg(db));
+            reportedUnsaved = true;
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
+        if (reportedUnsaved) ASH_LOG_INFO(kLog, "store {}: saved again", path.string());
+        reportedUnsaved = false;
         pending.clear();
         clearAll = false;
         return true;

@@ -13,19 +13,30 @@ namespace ash {
 struct PrefStoreOptions {
     /// How long to wait for another process that holds the file (ms) before running in memory only.
     int busyTimeoutMs = 2000;
+    /// Name of a registered SQLite VFS to reach the file through instead of the default one (tests
+    /// put a failing disk under the store this way). Empty: the default.
+    std::string vfs;
 };
 
 class PrefStore {
 public:
     enum class OpenState {
         Opened,      ///< The file was opened (or created) and its values loaded.
-        Recovered,   ///< The file was corrupt or unreadable: it was moved aside and a fresh store started.
-        MemoryOnly,  ///< No file could be used (locked by another process, unwritable folder): values
-                     ///< live until the store is destroyed and Save() reports failure.
+        Recovered,   ///< The library found the file corrupt or not a database (or it is not a store of
+                     ///< this game): it was moved aside and a fresh store started.
+        MemoryOnly,  ///< The file could not be opened for writing (full disk, I/O error, unwritable
+                     ///< folder, held by another program). It is never moved aside or changed; its values
+                     ///< were read when possible, and then each Save() tries to open it again and, once
+                     ///< that works, writes the changes (the state becomes Opened). When it could not even
+                     ///< be read, nothing is ever written to it and the run's changes are lost at exit.
+        InUse,       ///< Another instance of the game holds the store's lock ("<file>.lock"): the values
+                     ///< saved so far were read, Save() always fails and the file is never written.
     };
 
     /// Opens or creates the store at `path`, creating missing folders. Never fails: see State().
     /// A corrupt file is kept beside the original as "<name>.corrupt-<unix time>" and logged ("prefs").
+    /// The store holds an exclusive lock on "<path>.lock" while it lives. Triggers and views in the file
+    /// never run.
     explicit PrefStore(std::filesystem::path path, const PrefStoreOptions& options = {});
     static PrefStore Open(std::filesystem::path path, const PrefStoreOptions& options = {}) {
         return PrefStore(std::move(path), options);
@@ -59,7 +70,7 @@ public:
 
     /// Writes every change since the last successful Save in one transaction, synced to the device.
     /// Returns true when they are durable (or there was nothing to write); on false the changes stay
-    /// pending for the next attempt and the reason is logged.
+    /// pending for the next attempt and the reason is logged once, until a Save succeeds again.
     bool Save();
     bool HasUnsavedChanges() const;
 

@@ -219,6 +219,16 @@ TEST(WavReader, RejectsMalformedFilesWithAReason) {
         {"zero channels", with([](WavLayout& s) { s.channels = 0; }), DecodeStatus::BadFormat, "channel"},
         {"zero rate", with([](WavLayout& s) { s.rate = 0; }), DecodeStatus::BadFormat, "rate"},
         {"inconsistent block align", with([](WavLayout& s) { s.blockAlign = 3; }), DecodeStatus::BadFormat, "align"},
+        {"rate of 1 Hz", with([](WavLayout& s) { s.rate = 1; }), DecodeStatus::Unsupported, "sample rate 1 Hz"},
+        {"rate of 2^31-1 Hz", with([](WavLayout& s) { s.rate = 0x7fffffff; }), DecodeStatus::Unsupported,
+         "sample rate"},
+        // The length limit counts real frames: eleven minutes of 8-bit mono at the lowest rate.
+        {"longer than the clip limit",
+         with([](WavLayout& s) {
+             s.rate = uint32_t(kMinSampleRate), s.bits = 8;
+             s.data.assign(size_t(kMinSampleRate) * (kMaxClipSeconds + 60), std::byte(128));
+         }),
+         DecodeStatus::Unsupported, "longer than"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

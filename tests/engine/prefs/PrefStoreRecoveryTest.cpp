@@ -84,6 +84,21 @@ TEST_F(PrefStoreRecoveryTest, AnUnreadableFileIsMovedAsideKeptAndReplacedByAFres
          }},
         {"another program's database",
          [](const auto& f) { RunSql(f, "CREATE TABLE scores (name TEXT, points INTEGER);"); }},
+        // Found by fuzzing: sound pages whose keys are out of order. A quick check passes it, and a
+        // save then writes a second row for a key that the next start reads as the old one.
+        {"rows out of key order",
+         [](const auto& f) {
+             {
+                 PrefStore store(f);
+                 store.SetString("bbbb", "first");
+                 store.SetString("cccc", "second");
+             }
+             std::string bytes = ReadBytes(f);
+             const size_t at = bytes.find("cccc");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 4, "aaaa");
+             WriteBytes(f, bytes);
+         }},
         {"store of a newer schema", [](const auto& f) {
              MakeStore(f);
              RunSql(f, "PRAGMA user_version = 7;");
