@@ -20,6 +20,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_option("--resources", options.resourcesDir, "Folder of the game's resources");
     cli.add_option("--scene", options.scene, "Scene template to load");
     cli.add_option("--screenshot", options.screenshot, "Write the framebuffer to this PNG after --frames frames");
+    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
+        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
+    cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -21,6 +21,10 @@ struct AppOptions {
     std::string scene = "Scenes/Game";
     /// Render `frames` frames, write the framebuffer to this PNG and quit.
     std::string screenshot;
+    /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
+    std::string panel;
+    /// Interface language code to switch to at start ("" keeps the stored one).
+    std::string language;
 };
 
 struct ParseResult {

@@ -16,6 +16,9 @@
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/core/GameSession.h"
+#include "game/publisher/I18nManager.h"
+#include "game/publisher/PublisherPanels.h"
+#include "game/publisher/VXManager.h"
 
 #include <chrono>
 #include <thread>
@@ -99,6 +102,11 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 1;
     }
 
+    GameUtils::VXManager* publisher = GameUtils::VXManager::instance.Get();
+    if (publisher && !options.language.empty())
+        if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
+    bool panelPending = publisher && !options.panel.empty();
+
     FrameClock clock;
     bool focused = window->HasFocus();
     int frames = 0;
@@ -117,6 +125,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
+        // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
+        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};
