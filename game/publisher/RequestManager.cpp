@@ -173,6 +173,10 @@ std::string RequestManager::MaskUrl(const std::string& url) {
     return masked;
 }
 
+std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) const {
+    return GetUrlEmptyStatic(VXMANAGER().Get(), path, prod);
+}
+
 std::string RequestManager::GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod) {
     std::string base;
     if (const char* forced = std::getenv(SERVER_URL_ENV); forced && *forced) {

@@ -28,9 +28,7 @@ class RequestManager : public BaseManager {
 
     /// Base address + VERSION + "/" + path; the development base when the configuration's development mode
     /// is on and `prod` is false.
-    std::string GetUrlEmptyStatic(const std::string& path, bool prod = false) const {
-        return GetUrlEmptyStatic(VXMANAGER().Get(), path, prod);
-    }
+    std::string GetUrlEmptyStatic(const std::string& path, bool prod = false) const;
     /// The same for the session of `root` (the base address is empty without one); the address in
     /// SERVER_URL_ENV instead when it is set.
     static std::string GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod = false);
