@@ -40,6 +40,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_option("--screenshot", options.screenshot, "Write the framebuffer to this PNG after --frames frames");
     std::string size;
     cli.add_option("--size", size, "Window size in pixels, WxH (default: portrait, shrunk to fit the screen)");
+    cli.add_flag("--play", options.play, "Window: start the first level at once");
     cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
         ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
     cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");

@@ -24,6 +24,8 @@ struct AppOptions {
     /// Window (and headless screen) size in pixels from --size WxH; 0: the game's portrait default.
     int width = 0;
     int height = 0;
+    /// Window: start the first level at once instead of waiting on the home screen.
+    bool play = false;
     /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
     std::string panel;
     /// Interface language code to switch to at start ("" keeps the stored one).

@@ -16,10 +16,16 @@
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/base/GameConfig.h"
+#include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/GdprManager.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/PublisherPanels.h"
+#include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+
+#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <thread>
@@ -51,6 +57,32 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
+/// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
+/// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
+/// starting to move there. True when the run should end.
+bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
+    // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
+    if (const GameUtils::VXManager* vx = context.services.vxManager.Get()) {
+        const GameUtils::SettingManager* settings = vx->settingManager().Get();
+        const GameUtils::GdprManager* consent = vx->gdprManager().Get();
+        const GameUtils::AdsManager* ads = vx->adsManager().Get();
+        if ((settings && settings->IsShown()) || (consent && consent->IsShown()) ||
+            (ads && ads->IsInterstitialOrRewardedVisible()))
+            return false;
+    }
+    Game* game = context.services.game.Get();
+    if (!game) return input.ActionPressed("Back");
+    if (input.ActionPressed("Back")) {
+        if (game->state() == Game::States::Home) return true;
+        game->SetState(Game::States::Home);
+        return false;
+    }
+    const bool moving = glm::length(input.MoveAxis()) > 0.5f;
+    if (game->state() == Game::States::Home && (input.ActionPressed("Play") || moving))
+        game->SetState(Game::States::Playing);
+    return false;
+}
+
 void bindActions(ash::Input& input) {
     input.Bind("Ability1", ash::Binding::Of(ash::Key::J));
     input.Bind("Ability1", ash::Binding::Of(ash::MouseButton::Right));
@@ -58,6 +90,13 @@ void bindActions(ash::Input& input) {
     input.Bind("Ability2", ash::Binding::Of(ash::Key::K));
     input.Bind("Ability2", ash::Binding::Of(ash::MouseButton::Middle));
     input.Bind("Ability2", ash::Binding::Of(ash::GamepadButton::B));
+    input.Bind("ZoomIn", ash::Binding::Of(ash::Key::Q));
+    input.Bind("ZoomIn", ash::Binding::Of(ash::GamepadButton::RightShoulder));
+    input.Bind("ZoomOut", ash::Binding::Of(ash::Key::E));
+    input.Bind("ZoomOut", ash::Binding::Of(ash::GamepadButton::LeftShoulder));
+    input.Bind("Play", ash::Binding::Of(ash::Key::Space));
+    input.Bind("Play", ash::Binding::Of(ash::Key::Enter));
+    input.Bind("Play", ash::Binding::Of(ash::GamepadButton::Start));
     input.Bind("Back", ash::Binding::Of(ash::Key::Escape));
     input.Bind("Back", ash::Binding::Of(ash::GamepadButton::Back));
 }
@@ -123,6 +162,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         windowInput.Feed(*window);
+        if (handleScreenKeys(input, session.Context())) break;
         // The interface takes the pointers it is under; the rest stay with the game.
         for (const ash::PointerEvent& pointer : input.TakePointers()) ui.HandlePointer(scene, pointer);
         if (window->HasFocus() != focused) {
@@ -131,6 +171,9 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (options.play && frames == 1)
+            if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
+                game->SetState(Game::States::Playing);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

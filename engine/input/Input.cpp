@@ -28,6 +28,7 @@ void Input::EndFrame() {
     for (auto& s : _keys) s.pressed = s.released = false;
     for (auto& s : _mouse) s.pressed = s.released = false;
     for (auto& s : _pad) s.pressed = s.released = false;
+    _wheel = glm::vec2(0.f);
 }
 
 std::vector<PointerEvent> Input::TakePointers() {

@@ -32,6 +32,8 @@ public:
     /// Axis value in -1..1 (triggers 0..1).
     void SetGamepadAxis(GamepadAxis axis, float value);
     void SetGamepadConnected(bool connected) { _gamepadConnected = connected; }
+    /// Mouse wheel steps turned this frame (x: right, y: away from the user); they add up until the frame ends.
+    void AddWheel(glm::vec2 steps) { _wheel += steps; }
     /// Touch and mouse as pointer events, queued for the interface and the game.
     void PushPointer(const PointerEvent& event) { _pointers.push_back(event); }
     /// Clears the one-frame edges. Called once per frame after game code ran.
@@ -43,6 +45,8 @@ public:
     bool KeyReleased(Key key) const { return _keys[size_t(key)].released; }
     bool MouseDown(MouseButton b) const { return _mouse[size_t(b)].down; }
     glm::vec2 MousePosition() const { return _mousePosition; }
+    /// Wheel steps since the previous frame.
+    glm::vec2 WheelDelta() const { return _wheel; }
     bool GamepadDown(GamepadButton b) const { return _pad[size_t(b)].down; }
     float GamepadAxisValue(GamepadAxis axis) const { return _axes[size_t(axis)]; }
     bool GamepadConnected() const { return _gamepadConnected; }
@@ -86,6 +90,7 @@ private:
     std::array<ButtonState, size_t(GamepadButton::Count)> _pad{};
     std::array<float, size_t(GamepadAxis::Count)> _axes{};
     glm::vec2 _mousePosition{0.f};
+    glm::vec2 _wheel{0.f};
     bool _gamepadConnected = false;
     std::vector<PointerEvent> _pointers;
     std::map<std::string, std::vector<Binding>, std::less<>> _actions;

@@ -165,6 +165,9 @@ void WindowInput::Handle(const WindowEvent& e) {
             if (key != Key::Unknown) _input.SetKey(key, e.type == WindowEventType::KeyDown);
             return;
         }
+        case WindowEventType::MouseWheel:
+            if (!e.fromTouch) _input.AddWheel({e.dx, e.dy});
+            return;
         case WindowEventType::MouseMove: {
             if (e.fromTouch) return;
             const glm::vec2 at = FromWindow(e.x, e.y);

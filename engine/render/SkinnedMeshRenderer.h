@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -45,7 +46,7 @@ struct SkinnedPart {
 /// material of the renderer, so tinting the renderer tints the whole body. A part whose bone is none or
 /// destroyed, or that has no mesh, is not drawn. Bones are only transforms: they need not be active. The
 /// material works as on MeshRenderer: GetMaterial() gives this renderer its own copy.
-class SkinnedMeshRenderer final : public Component {
+class SkinnedMeshRenderer final : public Component, public MaterialRenderer {
     ASH_COMPONENT(SkinnedMeshRenderer)
 
     std::vector<SkinnedPart> parts;
@@ -70,14 +71,15 @@ class SkinnedMeshRenderer final : public Component {
     std::optional<glm::mat4> PartToWorld(size_t index) const;
 
     /// Replaces the shared material and drops this renderer's own copy.
-    void SetSharedMaterial(std::shared_ptr<const Material> m);
+    void SetSharedMaterial(std::shared_ptr<const Material> m) override;
     const Material* SharedMaterial() const { return material.Get(); }
     /// This renderer's own material, copied from the shared one (or a white lit one) on first call. Owned by
     /// the renderer; valid while it lives.
-    Material& GetMaterial();
-    bool HasOwnMaterial() const { return _own != nullptr; }
+    Material& GetMaterial() override;
+    bool HasOwnMaterial() const override { return _own != nullptr; }
+    const Object& RendererObject() const override { return *this; }
     /// The own copy if there is one, else the shared material; nullptr when neither.
-    const Material* DrawnMaterial() const { return _own ? _own.get() : material.Get(); }
+    const Material* DrawnMaterial() const override { return _own ? _own.get() : material.Get(); }
 
 private:
     std::shared_ptr<Material> _own;

@@ -10,6 +10,7 @@
 
 namespace Kestrune {
 
+class VfxManager;
 
 /// Where the player is in the loop of the game, and the level built for it. Every real state change is
 /// broadcast through onStateChanged before the game does its own work for the new state: switching menus,
@@ -29,6 +30,8 @@ class Game : public VXBehaviour {
     /// Parent of every short-lived object of a level (projectiles, effects, abandoned monsters); emptied
     /// when the next level is built.
     ash::Ref<ash::Node> trash;
+    /// The effects catalogue.
+    ash::Ref<VfxManager> vfxManager;
 
     States state() const { return _state; }
     /// Ignored when `value` is the current state. Otherwise stores it, raises onStateChanged (listeners see
@@ -62,6 +65,7 @@ class Game : public VXBehaviour {
         ASH_FIELD(f, menuWin);
         ASH_FIELD(f, menuMonster);
         ASH_FIELD(f, trash);
+        ASH_FIELD(f, vfxManager);
     }
 
 protected:
@@ -82,3 +86,5 @@ private:
 };
 
 }  // namespace Kestrune
+
+#include "game/entities/VfxManager.h"

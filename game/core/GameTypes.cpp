@@ -5,6 +5,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
 #include "game/core/CoreComponents.h"
+#include "game/entities/EntityComponents.h"
 #include "game/publisher/PublisherComponents.h"
 
 namespace Kestrune {
@@ -17,6 +18,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     ash::RegisterRenderTypes(registry);
     ash::RegisterRenderAssets(resources);
     RegisterCoreComponents(registry);
+    RegisterEntityTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

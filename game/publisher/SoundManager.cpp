@@ -54,8 +54,8 @@ void SoundManager::PlayEffect(const std::string& song, float volume, PitchRange 
     PlayEffect(song, volume, GetRandom().Range(pitch.min, pitch.max), key, delta);
 }
 
-void SoundManager::PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key,
-                              float delta) {
+void SoundManager::PlayLoopingEffect(const std::string& song, float volume, float pitch, bool loop,
+                                     const std::string& key, float delta) {
     _PlayEffect(song, SoundEffectSetup{.delta = delta, .key = key, .volume = volume, .pitch = pitch, .loop = loop});
 }
 

@@ -52,8 +52,10 @@ class SoundManager : public BaseManager {
                     float delta = DEFAULT_DELTA);
     void PlayEffect(const std::string& song, float volume, PitchRange pitch, const std::string& key = "",
                     float delta = DEFAULT_DELTA);
-    void PlayEffect(const std::string& song, float volume, float pitch, bool loop, const std::string& key = "",
-                    float delta = DEFAULT_DELTA);
+    /// A looping (or, with `loop` false, one-shot) effect. Named apart from PlayEffect: a text literal given as
+    /// the key of PlayEffect(song, volume, pitch, "key") would otherwise convert to the bool and land here.
+    void PlayLoopingEffect(const std::string& song, float volume, float pitch, bool loop = true,
+                           const std::string& key = "", float delta = DEFAULT_DELTA);
     void PlayEffect(const std::string& song, float volume, float pitch, ash::Ref<ash::Node> spacialParent,
                     float spacialMaxDistance, bool loop = false, const std::string& key = "",
                     float delta = DEFAULT_DELTA);

@@ -51,12 +51,21 @@ TEST(WindowRun, ScreenshotShowsTheFirstArena) {
         ASSERT_TRUE(image) << "no screenshot written";
         EXPECT_EQ(image->Width(), c.expectedWidth);
         EXPECT_EQ(image->Height(), c.expectedHeight);
-        const glm::u8vec4 sky = image->At(image->Width() / 2, 5);
-        const glm::u8vec4 ground = image->At(image->Width() / 2, image->Height() / 2);
-        // The clear colour is a light blue; the ground material is green.
-        EXPECT_GT(sky.b, sky.r) << int(sky.r) << "," << int(sky.g) << "," << int(sky.b);
-        EXPECT_GT(ground.g, ground.r) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
-        EXPECT_GT(ground.g, ground.b);
+        // The camera follows the player's ghost from above: the arena's green floor, the pale ghost near the
+        // middle of the picture, and past the arena's edges the clear colour (a light blue).
+        auto count = [&](int y0, int y1, auto&& test) {
+            int n = 0;
+            for (int y = y0; y < y1; y += 2)
+                for (int x = 0; x < image->Width(); x += 2) n += test(image->At(x, y));
+            return n;
+        };
+        const int h = image->Height();
+        const int floor = count(0, h, [](glm::u8vec4 c) { return c.g > c.r + 20 && c.g > c.b + 20; });
+        const int ghost = count(h / 3, 2 * h / 3, [](glm::u8vec4 c) { return c.r < 200 && c.g > 200 && c.b > 200; });
+        const int sky = count(0, h, [](glm::u8vec4 c) { return c.b > c.r + 40 && c.b > 180; });
+        EXPECT_GT(floor, 1000) << "green floor";
+        EXPECT_GT(ghost, 20) << "the player's cyan ghost";
+        EXPECT_GT(sky, 100) << "the clear colour beyond the arena";
         std::filesystem::remove_all(dir);
     }
 }

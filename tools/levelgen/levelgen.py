@@ -2,8 +2,9 @@
 """Generates the arena templates: resources/Maps/Map0..Map9 and resources/BossMaps/Map0..Map2.
 
 Every arena is static box geometry the navigation bake reads (walkable tops tagged "Ground", everything
-else an obstacle), a kill zone below its edges, a player spawn point, a bonus spawn point next to it and
-named monster spots on walkable ground. Output is deterministic: run it after changing a layout and commit
+else an obstacle), a kill zone below its edges, a player spawn point, a bonus spawn point next to it,
+named monster spots on walkable ground with an inanimate monster of the roster standing on each, and the
+rival ghosts (three on the first levels, up to six as the level number grows). Output is deterministic: run it after changing a layout and commit
 the files. `--check` compares instead of writing and fails when a committed file is out of date.
 
     python3 tools/levelgen/levelgen.py [--out resources] [--check]
@@ -19,6 +20,9 @@ WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
 KILL_DEPTH = 8.0
+ROSTER_SIZE = 12          # monster ids 1..12 (tools/monstergen/roster.py)
+RIVALS_MIN, RIVALS_MAX = 3, 6
+RIVAL_HEIGHT = 0.2
 MATERIALS = {"Ground": "Materials/Ground", "Wall": "Materials/Wall", "Obstacle": "Materials/Obstacle"}
 
 
@@ -45,6 +49,8 @@ def yaw_pitch_quat(yaw, pitch):
 class Level:
     def __init__(self, name):
         self.name = name
+        self.number = 0           # position in its series, for the cast of monsters and rivals
+        self.rivals = RIVALS_MIN
         self.geometry = []
         self.spots = []
         self.spawn = None
@@ -123,9 +129,37 @@ class Level:
                 {"name": "BonusSpawnPoint", "id": "bonus", "position": vec(*self.bonus)},
                 {"name": "MonsterSpots", "children": [
                     {"name": f"MonsterSpot{i}", "position": vec(*p)} for i, p in enumerate(self.spots)]},
+                {"name": "Monsters", "children": self.monsters()},
+                {"name": "Rivals", "children": self.rival_ghosts()},
                 {"name": "KillZones", "children": [kill]},
             ],
         }
+
+
+    def monster_id(self, spot):
+        # Each level shows a different mix; neighbouring spots never repeat a monster.
+        return (self.number * 5 + spot * 7) % ROSTER_SIZE + 1
+
+    def monsters(self):
+        nodes = []
+        for i, (x, y, z) in enumerate(self.spots):
+            yaw = math.degrees(math.atan2(-x, -z)) if (x or z) else 0.0   # facing the middle
+            nodes.append({"name": f"Monster{i}", "template": f"Monsters/Monster{self.monster_id(i)}",
+                          "position": vec(x, y, z), "rotation": vec(0, yaw, 0)})
+        return nodes
+
+    def rival_ghosts(self):
+        """Rivals start beside the monster spots farthest from the player, a little towards the middle."""
+        sx, _, sz = self.spawn
+        far = sorted(range(len(self.spots)), key=lambda i: -math.hypot(self.spots[i][0] - sx, self.spots[i][2] - sz))
+        nodes = []
+        for n in range(min(self.rivals, len(far))):
+            x, y, z = self.spots[far[n]]
+            length = math.hypot(x, z) or 1.0
+            step = min(2.0, length / 2)
+            nodes.append({"name": f"Rival{n}", "template": "Ghosts/RivalGhost",
+                          "position": vec(x - x / length * step, y + RIVAL_HEIGHT, z - z / length * step)})
+        return nodes
 
 
 def walls_around(level, x0, z0, x1, z1, gaps=()):
@@ -296,8 +330,15 @@ def maze(name):
     return level
 
 
+def cast(levels, rivals_of):
+    for number, level in enumerate(levels):
+        level.number = number
+        level.rivals = rivals_of(number)
+    return levels
+
+
 def normal_levels():
-    return [
+    return cast([
         square("Map0", 24, [(-5, 3), (5, 3)]),
         round_arena("Map1", 14, 16),
         l_shape("Map2"),
@@ -308,15 +349,15 @@ def normal_levels():
         islands("Map7", [(0, -16), (0, 0), (0, 16), (-16, 0)], 10, [(0, 1), (1, 2), (1, 3)], bridge_width=3),
         maze("Map8"),
         round_arena("Map9", 16, 8, pillars=4, raised_centre=1.5),
-    ]
+    ], lambda n: min(RIVALS_MAX, RIVALS_MIN + n // 3))
 
 
 def boss_levels():
-    return [
+    return cast([
         round_arena("Map0", 20, 24, pillars=6),
         square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]),
         islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
-    ]
+    ], lambda n: RIVALS_MIN)
 
 
 def render(level):

@@ -271,12 +271,111 @@ Signal LevelUp(int rate) {
     return Finish(Arpeggio(notes, 0.07, 0.4, 0.06, rate), rate);
 }
 
+
+/// A punch of its own weight: `variant` shifts the body's pitch and the smack's brightness.
+template <int variant>
+Signal PunchVariant(int rate) {
+    Phase phase;
+    Noise noise(40 + variant);
+    LowPass thud(700 + 250 * variant, rate);
+    const double top = 130 + 30 * variant;
+    return Finish(Render(0.22, rate,
+                         [&](double t) {
+                             const double hz = ExpLerp(top, 40, std::min(t / 0.14, 1.0));
+                             const float body = Sine(phase.Next(hz, rate)) * Decay(t, 0.05);
+                             const float smack = thud.Process(noise.White()) * Decay(t, 0.01);
+                             return Saturate(body + 1.6f * smack, 2.f);
+                         }),
+                  rate);
+}
+
+/// A claw or tail through the air; variants sweep different bands at different speeds.
+template <int variant>
+Signal HitSwipeVariant(int rate) {
+    Noise noise(50 + variant);
+    BandPass band(800, 2.0, rate);
+    const double length = 0.16 + 0.04 * variant;
+    const double low = 500 + 150 * variant, high = 3000 + 600 * variant;
+    return Finish(Render(length, rate,
+                         [&](double t) {
+                             const double u = t / length;
+                             band.Set(ExpLerp(low, high, u), 2.5, rate);
+                             return band.Process(noise.White()) * Hump(u);
+                         }),
+                  rate);
+}
+
+Signal Dispossess(int rate) {
+    Noise noise(60);
+    BandPass band(2500, 3.0, rate);
+    Phase tone;
+    const double length = 0.5;
+    return Finish(Render(length, rate,
+                         [&](double t) {
+                             const double u = t / length;
+                             band.Set(ExpLerp(2800, 300, u), 3.0, rate);
+                             const float whoosh = band.Process(noise.White());
+                             const float sigh = Sine(tone.Next(ExpLerp(660, 220, u), rate)) * 0.3f;
+                             return (whoosh + sigh) * Hump(u);
+                         }),
+                  rate);
+}
+
+Signal Slap(int rate) {
+    Noise noise(61);
+    HighPass crack(1200, rate);
+    return Finish(Render(0.12, rate, [&](double t) { return crack.Process(noise.White()) * Decay(t, 0.015); }), rate);
+}
+
+Signal WallBreak(int rate) {
+    Noise noise(62);
+    LowPass crumble(2500, rate);
+    Noise grit(63);
+    return Finish(Render(0.7, rate,
+                         [&](double t) {
+                             crumble.SetCutoff(ExpLerp(2500, 300, std::min(t / 0.6, 1.0)), rate);
+                             const float rubble = crumble.Process(noise.White()) * Decay(t, 0.2);
+                             const float chips = (grit.White() > 0.97f ? 1.f : 0.f) * Decay(t, 0.3);
+                             return Saturate(1.8f * rubble + chips, 2.f);
+                         }),
+                  rate);
+}
+
+/// Each monster's voice when it comes to life: a growl whose pitch, roughness and length follow the monster
+/// (small ones chirp, big ones rumble).
+template <int id>
+Signal MonsterVoice(int rate) {
+    static constexpr double pitches[] = {0, 220, 90, 520, 180, 70, 300, 700, 110, 260, 150, 85, 160};
+    const double hz = pitches[id];
+    const double length = 0.35 + 0.02 * (id % 5);
+    Phase phase, vibrato;
+    LowPass mouth(1200 + 150 * (id % 4), rate);
+    Noise breath(70 + id);
+    return Finish(Render(length, rate,
+                         [&](double t) {
+                             const double u = t / length;
+                             const double bend = 1.0 + 0.25 * std::sin(kPi * u) - 0.15 * u;
+                             const double wobble = 1.0 + 0.03 * Sine(vibrato.Next(7.0 + id % 3, rate));
+                             const float voice = Saw(phase.Next(hz * bend * wobble, rate));
+                             const float rasp = breath.White() * 0.25f * float(id % 3) / 2.f;
+                             return mouth.Process(voice + rasp) * Hump(u);
+                         }),
+                  rate);
+}
+
 constexpr Recipe kEffects[] = {
     {"Punch", Punch},   {"Swipe", Swipe}, {"Explosion", Explosion}, {"Win", Win},
     {"Lose", Lose},     {"Possess", Possess}, {"Coin", Coin},       {"Click", Click},
     {"Shoot", Shoot},   {"Beam", Beam},   {"Hit", Hit},             {"Heal", Heal},
     {"Shield", Shield}, {"Dash", Dash},   {"Death", Death},         {"ChestOpen", ChestOpen},
     {"LevelUp", LevelUp},
+    {"Punch1", PunchVariant<1>}, {"Punch2", PunchVariant<2>}, {"Punch3", PunchVariant<3>},
+    {"HitSwipe1", HitSwipeVariant<1>}, {"HitSwipe2", HitSwipeVariant<2>}, {"HitSwipe3", HitSwipeVariant<3>},
+    {"HitSwipe4", HitSwipeVariant<4>}, {"Dispossess", Dispossess}, {"Slap", Slap}, {"WallBreak", WallBreak},
+    {"Monster1", MonsterVoice<1>}, {"Monster2", MonsterVoice<2>}, {"Monster3", MonsterVoice<3>},
+    {"Monster4", MonsterVoice<4>}, {"Monster5", MonsterVoice<5>}, {"Monster6", MonsterVoice<6>},
+    {"Monster7", MonsterVoice<7>}, {"Monster8", MonsterVoice<8>}, {"Monster9", MonsterVoice<9>},
+    {"Monster10", MonsterVoice<10>}, {"Monster11", MonsterVoice<11>}, {"Monster12", MonsterVoice<12>},
 };
 
 }  // namespace

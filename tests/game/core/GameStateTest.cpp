@@ -238,6 +238,11 @@ TEST_F(GameStateTest, TheLevelIsWonOnceNoRivalIsLeft) {
     Start();
     ash::Scene& scene = session.App().GetScene();
     ash::Node& level = game->map()->GetNode();
+    // Only the stand-ins below decide: the level's own rivals go first.
+    std::vector<IRivalGhost*> authored;
+    level.FindAllInSubtree(authored, true);
+    for (IRivalGhost* rival : authored) scene.Destroy(&dynamic_cast<ash::Component*>(rival)->GetNode());
+    session.RunFrames(1);
     auto* a = scene.CreateNode("RivalA", &level)->AddComponent<RivalStub>();
     auto* b = scene.CreateNode("RivalB", &level)->AddComponent<RivalStub>();
     ash::Node* inMonster = scene.CreateNode("RivalInMonster", &level);

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/RendererHelper.h"
 #include "game/core/UtilsEase.h"
@@ -254,7 +255,7 @@ TEST(ToolkitRenderers, FlashesEndOnTheStartingColourAndRestartFromTheEnd) {
     ash::Node* monster = scene.CreateNode("Monster");
     auto* body = scene.CreateNode("Body", monster)->AddComponent<ash::MeshRenderer>();
     scene.CreateNode("Hidden", monster)->AddComponent<ash::MeshRenderer>()->GetNode().SetActive(false);
-    EXPECT_EQ(RendererHelper::Get3DRenderers(*monster), std::vector<ash::MeshRenderer*>{body})
+    EXPECT_EQ(RendererHelper::Get3DRenderers(*monster), std::vector<ash::MaterialRenderer*>{body})
         << "inactive parts are left out";
 
     const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.f};
@@ -277,6 +278,26 @@ TEST(ToolkitRenderers, FlashesEndOnTheStartingColourAndRestartFromTheEnd) {
     RendererHelper::SetRendererColor(*body, {1.f, 1.f, 1.f, 0.25f});
     EXPECT_EQ(body->GetMaterial().Blend(), ash::BlendMode::Transparent);
     EXPECT_FLOAT_EQ(VxRendererExtensions::GetOpacity(*body), 0.25f);
+}
+
+TEST(ToolkitRenderers, RigsAreFoundAndFlashedLikeMeshes) {
+    ash::Application app;
+    ash::Scene& scene = app.GetScene();
+    scene.AddSystem<ash::TweenSystem>();
+    ash::Node* monster = scene.CreateNode("Monster");
+    auto* rig = monster->AddComponent<ash::SkinnedMeshRenderer>();
+    auto* prop = scene.CreateNode("Prop", monster)->AddComponent<ash::MeshRenderer>();
+    EXPECT_EQ(RendererHelper::Get3DRenderers(*monster), (std::vector<ash::MaterialRenderer*>{rig, prop}));
+
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.f};
+    rig->GetMaterial().SetMainColor(grey);
+    RendererHelper::BlinkColor(*rig, {1.f, 0.f, 0.f, 1.f}, 0.4f, 2);
+    app.RunFrames(2, 0.05f);
+    EXPECT_GT(rig->GetMaterial().MainColor().r, 0.9f) << "the rig flashes";
+    app.RunFrames(10, 0.05f);
+    EXPECT_EQ(rig->GetMaterial().MainColor(), grey);
+    RendererHelper::SetRendererColor(*rig, {1.f, 1.f, 1.f, 0.5f});
+    EXPECT_FLOAT_EQ(VxRendererExtensions::GetOpacity(*rig), 0.5f);
 }
 
 }  // namespace

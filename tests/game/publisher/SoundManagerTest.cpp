@@ -57,6 +57,19 @@ TEST_F(SoundManagerTest, KeysGiveSeparatePlayersWithTheirOwnThrottle) {
     EXPECT_FLOAT_EQ(h.Audio().Recorded().back().volume, 0.5f);
 }
 
+TEST_F(SoundManagerTest, ALiteralKeyAfterAPitchKeepsItsThrottleAndDoesNotLoop) {
+    PublisherHarness h;
+    Boot(h);
+    // Written as callers write it: a text literal as the key after an explicit pitch.
+    sound->PlayEffect("Hit", 1.f, 1.1f, "monster");
+    sound->PlayEffect("Hit", 1.f, 1.1f, "monster");
+    EXPECT_EQ(h.Audio().CountPlayed("Hit"), 1u) << "the second request falls inside the key's interval";
+    ash::Ref<ash::AudioSource> source = sound->GetEffectAudioSource("Hitmonster");
+    ASSERT_TRUE(source != nullptr) << "the key names the player";
+    EXPECT_FALSE(source->loop);
+    EXPECT_FLOAT_EQ(h.Audio().Recorded().back().pitch, 1.1f);
+}
+
 TEST_F(SoundManagerTest, PitchRangeIsDrawnPerPlay) {
     PublisherHarness h;
     Boot(h);
@@ -135,7 +148,7 @@ TEST_F(SoundManagerTest, ASpatialEffectGoesWithItsParentAndComesBackHome) {
 TEST_F(SoundManagerTest, LoopingEffectsPauseAndStop) {
     PublisherHarness h;
     Boot(h);
-    sound->PlayEffect("Hit", 1.f, 1.f, true, "loop");
+    sound->PlayLoopingEffect("Hit", 1.f, 1.f, true, "loop");
     ash::Ref<ash::AudioSource> source = sound->GetEffectAudioSource("Hitloop");
     ASSERT_TRUE(source != nullptr);
     EXPECT_TRUE(source->IsPlaying());

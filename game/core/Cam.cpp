@@ -1,0 +1,169 @@
+#include "game/core/Cam.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/core/DataManager.h"
+#include "game/core/Map.h"
+
+namespace Kestrune {
+
+void Cam::OnCreate() {
+    VXBehaviour::OnCreate();
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &Cam::Game_onStateChanged);
+}
+
+void Cam::OnStart() { CheckCamBoss(); }
+
+void Cam::Game_onStateChanged(Game::States state) {
+    switch (state) {
+        case Game::States::Home:
+            SetDamping(0.f);
+            ResetCam();
+            break;
+        case Game::States::Playing:
+            SetDamping(1.f);
+            ResetCam();
+            break;
+        case Game::States::Lose:
+        case Game::States::Win:
+            SetDamping(0.f);
+            break;
+        case Game::States::None:
+            break;
+    }
+}
+
+void Cam::VCamFollow(ash::Node* target) {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->follow = target;
+}
+
+void Cam::VCamLookAt(ash::Node* target) {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->lookAt = target;
+}
+
+void Cam::VCamBossFollow(ash::Node* target) {
+    if (ash::VirtualCamera* cam = vCamBoss.Get()) cam->follow = target;
+}
+
+void Cam::VCamBossLookAt(ash::Node* target) {
+    ASH_LOG_INFO("game", "VCAM BOSS CALLED");
+    ash::VirtualCamera* cam = vCamBoss.Get();
+    if (!cam) return;
+    cam->lookAt = target;
+    // A hard vertical aim on the boss first, relaxed a second later.
+    cam->composer.deadZone.y = 0.f;
+    cam->composer.softZone.y = 0.f;
+    ash::Ref<ash::VirtualCamera> boss = cam;
+    InvokeCallback(BOSS_AIM_RELAX_DELAY, [boss] {
+        if (ash::VirtualCamera* c = boss.Get()) {
+            c->composer.deadZone.y = BOSS_RELAXED_ZONE;
+            c->composer.softZone.y = BOSS_RELAXED_ZONE;
+        }
+    });
+}
+
+namespace {
+
+/// The level's boss: its node is tagged "Boss".
+ash::Node* FindBoss(const Game& game) {
+    const Map* map = game.map().Get();
+    if (!map) return nullptr;
+    std::vector<ash::Node*> pending{&map->GetNode()};
+    while (!pending.empty()) {
+        ash::Node* node = pending.back();
+        pending.pop_back();
+        if (node->HasTag("Boss") && !node->IsDestroying()) return node;
+        for (size_t i = 0; i < node->ChildCount(); ++i) pending.push_back(node->Child(i));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Cam::SetVcamBossLookAt() {
+    if (const Game* game = GAME().Get()) FindBoss(*game);
+}
+
+void Cam::CheckCamBoss() {
+    ash::VirtualCamera* cam = vCamBoss.Get();
+    if (!cam) return;
+    const Game* game = GAME().Get();
+    ash::Node* boss = game ? FindBoss(*game) : nullptr;
+    if (!boss) {
+        cam->priority = 0;
+        return;
+    }
+    cam->priority = BOSS_PRIORITY;
+    VCamBossLookAt(boss);
+}
+
+float Cam::Distance() const {
+    const ash::VirtualCamera* cam = vCam.Get();
+    return cam ? cam->body.cameraDistance : _startZoom;
+}
+
+void Cam::SetDistance(float distance) {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->body.cameraDistance = distance;
+    if (ash::VirtualCamera* cam = vCamBoss.Get()) cam->body.cameraDistance = distance;
+}
+
+void Cam::SetDamping(float d) {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->SetDamping(d);
+}
+
+void Cam::ResetCam() {
+    const DataManager* store = DATAMANAGER().Get();
+    SetDistance(store ? store->GetCamZoom() : _startZoom);
+    CheckDistance();
+    CheckCamBoss();
+}
+
+void Cam::ZoomPlus() {
+    SetDistance(Distance() - _zoomStep);
+    CheckDistance();
+    if (DataManager* store = DATAMANAGER().Get()) store->SetCamZoom(Distance());
+}
+
+void Cam::ZoomMinus() {
+    SetDistance(Distance() + _zoomStep);
+    CheckDistance();
+    if (DataManager* store = DATAMANAGER().Get()) store->SetCamZoom(Distance());
+}
+
+void Cam::CheckDistance() {
+    // Both cameras move together, so the boss camera's distance (tested last) decides.
+    for (const ash::Ref<ash::VirtualCamera>* ref : {&vCam, &vCamBoss}) {
+        const ash::VirtualCamera* cam = ref->Get();
+        if (!cam) continue;
+        const float distance = cam->body.cameraDistance;
+        _canZoomOut = distance < _maxZoom;
+        _canZoomIn = _startZoom < distance;
+    }
+}
+
+void Cam::CamShake(float intensity, float time) {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->amplitudeGain = intensity;
+    _shakeTimer = time;
+}
+
+void Cam::ReadZoomKeys() {
+    const ash::Input* input = GetScene()->GetSystem<ash::Input>();
+    if (!input) return;
+    // One step per key press or per frame of wheel turning: away from the player comes closer.
+    const float wheel = input->WheelDelta().y;
+    if ((input->ActionPressed("ZoomIn") || wheel > 0.f) && _canZoomIn) ZoomPlus();
+    if ((input->ActionPressed("ZoomOut") || wheel < 0.f) && _canZoomOut) ZoomMinus();
+}
+
+void Cam::OnUpdate() {
+    ReadZoomKeys();
+    if (_shakeTimer <= 0.f) return;
+    _shakeTimer -= GetTime().Delta();
+    if (_shakeTimer <= 0.f)
+        if (ash::VirtualCamera* cam = vCam.Get()) cam->amplitudeGain = 0.f;
+}
+
+}  // namespace Kestrune
