@@ -51,6 +51,12 @@ void ADataManager::SetString(std::string_view key, std::string_view value) {
     Platform().Prefs().SetString(GetKey(key), value);
 }
 
+void ADataManager::ReplaceDamaged(std::string_view key, const std::string& damaged, const std::string& repaired) {
+    // The copy is written first: if the device fails between the two writes, the damaged text still exists.
+    Platform().Prefs().SetString(GetKey(key) + DAMAGED_SUFFIX, damaged);
+    SetString(key, repaired);
+}
+
 void ADataManager::ReportBadRecord(std::string_view key, const ash::json::Result& result) const {
     ASH_LOG_ERROR("data", "stored record '{}' is damaged ({}); using defaults for what could not be read",
                   GetKey(key), result.Message());

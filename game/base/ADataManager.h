@@ -43,7 +43,8 @@ public:
     /// The record stored under `key`, or parsed from `value` when the key is absent. Fields the text does
     /// not mention keep T's defaults. A stored text that does not parse, or holds values of the wrong kind,
     /// is reported once (naming the stored key) and replaced in the store by the record as read, so other
-    /// keys are left alone and the next read is clean.
+    /// keys are left alone and the next read is clean. The damaged text itself is kept under the stored key
+    /// + DAMAGED_SUFFIX, so a player's progress can still be recovered by hand.
     template <class T>
     T GetObject(std::string_view key, std::string_view value) const {
         const std::string stored = GetString(key, value);
@@ -51,7 +52,7 @@ public:
         const ash::json::Result result = ash::json::FromJson(stored, out);
         if (!result.Ok()) {
             ReportBadRecord(key, result);
-            if (HasKey(key)) const_cast<ADataManager*>(this)->SetString(key, ash::json::ToJson(out));
+            if (HasKey(key)) const_cast<ADataManager*>(this)->ReplaceDamaged(key, stored, ash::json::ToJson(out));
         }
         return out;
     }
@@ -60,7 +61,11 @@ public:
         SetString(key, ash::json::ToJson(value));
     }
 
+    /// Appended to a stored key to name the copy of its damaged text.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
 private:
+    void ReplaceDamaged(std::string_view key, const std::string& damaged, const std::string& repaired);
     void ReportBadRecord(std::string_view key, const ash::json::Result& result) const;
 
     int _version = 1;

@@ -177,8 +177,8 @@ TEST_F(DataStoreTest, MonsterRecordsRoundTripInOrder) {
     }
 }
 
-// A damaged stored record is reported once, read as far as it goes, rewritten clean, and nothing else in
-// the store changes.
+// A damaged stored record is reported once, read as far as it goes, rewritten clean with the damaged text
+// kept beside it, and nothing else in the store changes.
 TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOtherKeys) {
     struct Case {
         const char* name;
@@ -212,6 +212,7 @@ TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOther
         const std::string repaired = store.GetString("MONSTERSDATA1");
         MonstersData reparsed;
         EXPECT_TRUE(ash::json::FromJson(repaired, reparsed).Ok()) << repaired;
+        EXPECT_EQ(store.GetString("MONSTERSDATA1.damaged"), c.stored) << "the damaged text is not lost";
         EXPECT_EQ(store.GetInt("LEVEL1"), 2);
         EXPECT_EQ(store.GetString("PSEUDO1"), "Keep me");
     }
