@@ -2,16 +2,18 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/json/JsonDocument.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
 namespace ash {
 namespace {
 
-using nlohmann::json;
+using json::JsonValue;
+using Kind = JsonValue::Kind;
 
 constexpr const char* kLog = "anim";
 // Below this a looping clip would need thousands of passes per frame.
@@ -25,27 +27,37 @@ struct Ctx {
     }
 };
 
-bool readVec3(const json& j, glm::vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[int(i)] = j[i].get<float>();
-    }
+bool readVec3(JsonValue j, glm::vec3& out) {
+    if (j.GetKind() != Kind::Array || j.Size() != 3) return false;
+    glm::vec3 v;
+    for (size_t i = 0; i < 3; ++i)
+        if (j.At(i).GetFloat(v[int(i)]) != json::ReadStatus::Ok) return false;
+    out = v;
     return true;
 }
 
-float number(const json& obj, const char* key, float fallback) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? it->get<float>() : fallback;
+bool isNumber(JsonValue j) { return j.GetKind() == Kind::Number; }
+
+float number(JsonValue obj, const char* key, float fallback) {
+    float value = fallback;
+    return obj.Find(key).GetFloat(value) == json::ReadStatus::Ok ? value : fallback;
 }
 
-std::string text(const json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+bool flag(JsonValue obj, const char* key, bool fallback) {
+    bool value = fallback;
+    return obj.Find(key).GetBool(value) == json::ReadStatus::Ok ? value : fallback;
 }
 
-bool parseCurve(const Ctx& ctx, const json& j, const std::string& where, AnimCurve& curve) {
-    if (!j.is_object()) {
+std::string text(JsonValue obj, const char* key) {
+    std::string value;
+    return obj.Find(key).GetString(value) == json::ReadStatus::Ok ? value : std::string();
+}
+
+bool isObject(JsonValue j) { return j.GetKind() == Kind::Object; }
+bool isArray(JsonValue j) { return j.GetKind() == Kind::Array; }
+
+bool parseCurve(const Ctx& ctx, JsonValue j, const std::string& where, AnimCurve& curve) {
+    if (!isObject(j)) {
         ctx.Error("{}: a curve must be an object; dropped", where);
         return false;
     }
@@ -61,7 +73,7 @@ bool parseCurve(const Ctx& ctx, const json& j, const std::string& where, AnimCur
         ctx.Error("{}.property: '{}' is not position, rotation or scale; curve dropped", where, property);
         return false;
     }
-    const std::string interp = j.contains("interpolation") ? text(j, "interpolation") : "linear";
+    const std::string interp = j.Find("interpolation") ? text(j, "interpolation") : "linear";
     if (interp == "linear") {
         curve.interpolation = Interpolation::Linear;
     } else if (interp == "smooth") {
@@ -72,20 +84,19 @@ bool parseCurve(const Ctx& ctx, const json& j, const std::string& where, AnimCur
         ctx.Error("{}.interpolation: unknown '{}'; linear used", where, interp);
         curve.interpolation = Interpolation::Linear;
     }
-    auto keys = j.find("keys");
-    if (keys == j.end() || !keys->is_array() || keys->empty()) {
+    const JsonValue keys = j.Find("keys");
+    if (!isArray(keys) || keys.Size() == 0) {
         ctx.Error("{}.keys: missing or empty; curve dropped", where);
         return false;
     }
-    for (size_t k = 0; k < keys->size(); ++k) {
-        const json& key = (*keys)[k];
+    for (size_t k = 0; k < keys.Size(); ++k) {
+        const JsonValue key = keys.At(k);
         Keyframe kf;
-        if (!key.is_object() || !key.contains("t") || !key["t"].is_number() || !key.contains("v") ||
-            !readVec3(key["v"], kf.value)) {
+        if (!isObject(key) || !isNumber(key.Find("t")) || !readVec3(key.Find("v"), kf.value)) {
             ctx.Error("{}.keys[{}]: needs \"t\" (seconds) and \"v\" ([x, y, z]); key dropped", where, k);
             continue;
         }
-        kf.time = std::max(key["t"].get<float>(), 0.f);
+        kf.time = std::max(number(key, "t", 0.f), 0.f);
         curve.keys.push_back(kf);
     }
     if (curve.keys.empty()) return false;
@@ -94,9 +105,9 @@ bool parseCurve(const Ctx& ctx, const json& j, const std::string& where, AnimCur
     return true;
 }
 
-void parseClip(const Ctx& ctx, const json& j, size_t index, AnimatorController& out) {
+void parseClip(const Ctx& ctx, JsonValue j, size_t index, AnimatorController& out) {
     const std::string where = fmt::format("clips[{}]", index);
-    if (!j.is_object() || text(j, "name").empty()) {
+    if (!isObject(j) || text(j, "name").empty()) {
         ctx.Error("{}: a clip needs a \"name\"; dropped", where);
         return;
     }
@@ -106,11 +117,11 @@ void parseClip(const Ctx& ctx, const json& j, size_t index, AnimatorController& 
         ctx.Error("{}: a second clip named '{}'; dropped", where, clip.name);
         return;
     }
-    clip.loop = j.value("loop", true);
-    if (auto curves = j.find("curves"); curves != j.end() && curves->is_array()) {
-        for (size_t c = 0; c < curves->size(); ++c) {
+    clip.loop = flag(j, "loop", true);
+    if (const JsonValue curves = j.Find("curves"); isArray(curves)) {
+        for (size_t c = 0; c < curves.Size(); ++c) {
             AnimCurve curve;
-            if (parseCurve(ctx, (*curves)[c], fmt::format("{}.curves[{}]", where, c), curve))
+            if (parseCurve(ctx, curves.At(c), fmt::format("{}.curves[{}]", where, c), curve))
                 clip.curves.push_back(std::move(curve));
         }
     }
@@ -121,27 +132,30 @@ void parseClip(const Ctx& ctx, const json& j, size_t index, AnimatorController& 
         ctx.Error("{}.length: {} is too short (or missing with no keys); 1 s used", where, clip.length);
         clip.length = 1.f;
     }
-    if (auto events = j.find("events"); events != j.end() && events->is_array()) {
-        for (size_t e = 0; e < events->size(); ++e) {
-            const json& ev = (*events)[e];
+    if (const JsonValue events = j.Find("events"); isArray(events)) {
+        for (size_t e = 0; e < events.Size(); ++e) {
+            const JsonValue ev = events.At(e);
             AnimEvent event;
-            event.method = ev.is_object() ? text(ev, "method") : std::string();
-            if (event.method.empty() || !ev.contains("time") || !ev["time"].is_number()) {
+            event.method = text(ev, "method");
+            if (event.method.empty() || !isNumber(ev.Find("time"))) {
                 ctx.Error("{}.events[{}]: needs \"time\" and \"method\"; dropped", where, e);
                 continue;
             }
-            event.time = ev["time"].get<float>();
+            event.time = number(ev, "time", 0.f);
             if (event.time < 0.f || event.time > clip.length) {
                 ctx.Error("{}.events[{}]: time {} is outside the clip (0..{}); clamped", where, e, event.time,
                           clip.length);
                 event.time = std::clamp(event.time, 0.f, clip.length);
             }
-            if (ev.contains("int") && ev["int"].is_number_integer()) {
-                event.arg = ev["int"].get<int>();
-            } else if (ev.contains("float") && ev["float"].is_number()) {
-                event.arg = ev["float"].get<float>();
-            } else if (ev.contains("string") && ev["string"].is_string()) {
-                event.arg = ev["string"].get<std::string>();
+            int64_t integer = 0;
+            float real = 0.f;
+            std::string words;
+            if (ev.Find("int").GetInt(INT_MIN, INT_MAX, integer) == json::ReadStatus::Ok) {
+                event.arg = int(integer);
+            } else if (ev.Find("float").GetFloat(real) == json::ReadStatus::Ok) {
+                event.arg = real;
+            } else if (ev.Find("string").GetString(words) == json::ReadStatus::Ok) {
+                event.arg = std::move(words);
             }
             clip.events.push_back(std::move(event));
         }
@@ -151,16 +165,16 @@ void parseClip(const Ctx& ctx, const json& j, size_t index, AnimatorController& 
     out.clips.push_back(std::move(clip));
 }
 
-bool parseCondition(const Ctx& ctx, const json& j, const std::string& where, const AnimatorController& c,
+bool parseCondition(const Ctx& ctx, JsonValue j, const std::string& where, const AnimatorController& c,
                     AnimCondition& out) {
-    const std::string param = j.is_object() ? text(j, "param") : std::string();
+    const std::string param = text(j, "param");
     out.parameter = c.FindParameter(param);
     if (out.parameter < 0) {
         ctx.Error("{}.param: no parameter '{}'", where, param);
         return false;
     }
     const AnimParamType type = c.parameters[size_t(out.parameter)].type;
-    const std::string mode = j.contains("mode") ? text(j, "mode") : "if";
+    const std::string mode = j.Find("mode") ? text(j, "mode") : "if";
     if (mode == "if") {
         out.mode = ConditionMode::If;
     } else if (mode == "ifNot") {
@@ -188,9 +202,9 @@ bool parseCondition(const Ctx& ctx, const json& j, const std::string& where, con
     return true;
 }
 
-void parseTransition(const Ctx& ctx, const json& j, size_t index, AnimatorController& c) {
+void parseTransition(const Ctx& ctx, JsonValue j, size_t index, AnimatorController& c) {
     const std::string where = fmt::format("transitions[{}]", index);
-    if (!j.is_object()) {
+    if (!isObject(j)) {
         ctx.Error("{}: must be an object; dropped", where);
         return;
     }
@@ -207,10 +221,10 @@ void parseTransition(const Ctx& ctx, const json& j, size_t index, AnimatorContro
         ctx.Error("{}.to: no state '{}'; dropped", where, to);
         return;
     }
-    if (auto conditions = j.find("conditions"); conditions != j.end() && conditions->is_array()) {
-        for (size_t k = 0; k < conditions->size(); ++k) {
+    if (const JsonValue conditions = j.Find("conditions"); isArray(conditions)) {
+        for (size_t k = 0; k < conditions.Size(); ++k) {
             AnimCondition cond;
-            if (!parseCondition(ctx, (*conditions)[k], fmt::format("{}.conditions[{}]", where, k), c, cond)) {
+            if (!parseCondition(ctx, conditions.At(k), fmt::format("{}.conditions[{}]", where, k), c, cond)) {
                 // Firing with a condition missing would be worse than never firing.
                 ctx.Error("{}: dropped because of its condition", where);
                 return;
@@ -218,7 +232,7 @@ void parseTransition(const Ctx& ctx, const json& j, size_t index, AnimatorContro
             t.conditions.push_back(cond);
         }
     }
-    if (j.contains("exitTime")) {
+    if (j.Find("exitTime")) {
         t.hasExitTime = true;
         t.exitTime = std::max(number(j, "exitTime", 1.f), 0.f);
     }
@@ -228,7 +242,7 @@ void parseTransition(const Ctx& ctx, const json& j, size_t index, AnimatorContro
     }
     t.duration = std::max(number(j, "duration", 0.f), 0.f);
     t.offset = std::clamp(number(j, "offset", 0.f), 0.f, 1.f);
-    t.canTransitionToSelf = j.value("canTransitionToSelf", false);
+    t.canTransitionToSelf = flag(j, "canTransitionToSelf", false);
     const int id = int(c.transitions.size());
     c.transitions.push_back(std::move(t));
     if (c.transitions.back().from == AnimTransition::kAnyState) {
@@ -258,27 +272,32 @@ int AnimatorController::FindClip(std::string_view name) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view sourceName) {
     const Ctx ctx{sourceName};
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    json::JsonDocument document;
+    if (!document.Parse(text)) {
+        ctx.Error("{}; no controller", document.Error());
+        return nullptr;
+    }
+    const JsonValue doc = document.Root();
+    if (!isObject(doc)) {
         ctx.Error("not a JSON object; no controller");
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
     c->source = std::string(sourceName);
 
-    if (auto params = doc.find("parameters"); params != doc.end() && params->is_array()) {
-        for (size_t i = 0; i < params->size(); ++i) {
-            const json& p = (*params)[i];
+    if (const JsonValue params = doc.Find("parameters"); isArray(params)) {
+        for (size_t i = 0; i < params.Size(); ++i) {
+            const JsonValue p = params.At(i);
             AnimParameter param;
-            param.name = p.is_object() ? ash::text(p, "name") : std::string();
-            const std::string type = p.is_object() ? ash::text(p, "type") : std::string();
+            param.name = ash::text(p, "name");
+            const std::string type = ash::text(p, "type");
             if (param.name.empty() || c->FindParameter(param.name) >= 0) {
                 ctx.Error("parameters[{}]: missing or repeated name; dropped", i);
                 continue;
             }
             if (type == "bool") {
                 param.type = AnimParamType::Bool;
-                param.defaultValue = p.value("default", false) ? 1.f : 0.f;
+                param.defaultValue = flag(p, "default", false) ? 1.f : 0.f;
             } else if (type == "trigger") {
                 param.type = AnimParamType::Trigger;
             } else if (type == "float") {
@@ -294,14 +313,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             c->parameters.push_back(std::move(param));
         }
     }
-    if (auto clips = doc.find("clips"); clips != doc.end() && clips->is_array()) {
-        for (size_t i = 0; i < clips->size(); ++i) parseClip(ctx, (*clips)[i], i, *c);
+    if (const JsonValue clips = doc.Find("clips"); isArray(clips)) {
+        for (size_t i = 0; i < clips.Size(); ++i) parseClip(ctx, clips.At(i), i, *c);
     }
-    if (auto states = doc.find("states"); states != doc.end() && states->is_array()) {
-        for (size_t i = 0; i < states->size(); ++i) {
-            const json& s = (*states)[i];
+    if (const JsonValue states = doc.Find("states"); isArray(states)) {
+        for (size_t i = 0; i < states.Size(); ++i) {
+            const JsonValue s = states.At(i);
             AnimState state;
-            state.name = s.is_object() ? ash::text(s, "name") : std::string();
+            state.name = ash::text(s, "name");
             if (state.name.empty() || c->FindState(state.name) >= 0) {
                 ctx.Error("states[{}]: missing or repeated name; dropped", i);
                 continue;
@@ -332,8 +351,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         ctx.Error("defaultState: no state '{}'; '{}' used", def, c->states[0].name);
         c->defaultState = 0;
     }
-    if (auto transitions = doc.find("transitions"); transitions != doc.end() && transitions->is_array()) {
-        for (size_t i = 0; i < transitions->size(); ++i) parseTransition(ctx, (*transitions)[i], i, *c);
+    if (const JsonValue transitions = doc.Find("transitions"); isArray(transitions)) {
+        for (size_t i = 0; i < transitions.Size(); ++i) parseTransition(ctx, transitions.At(i), i, *c);
     }
     return c;
 }

@@ -21,6 +21,8 @@ constexpr std::uint64_t kNumberTextSubtype = 0x4e;
 // Doubles at or beyond this magnitude round to infinity as floats (half an ulp above FLT_MAX).
 constexpr double kFloatOverflow = 0x1.ffffffp127;
 
+constexpr std::size_t kObjectRoom = 4;
+
 const Json& NodeOf(const void* node) { return *static_cast<const Json*>(node); }
 
 std::string_view NumberText(const Json& node) {
@@ -74,7 +76,13 @@ public:
     bool string(string_t& value) override { return Place(Json(std::move(value))); }
     bool binary(binary_t&) override { return true; }
 
-    bool start_object(std::size_t) override { return Open(Json(Json::value_t::object)); }
+    bool start_object(std::size_t) override {
+        if (!Open(Json(Json::value_t::object))) return false;
+        // Members hold constant keys, so a growing member list copies every key it moves; most objects
+        // are small records.
+        static_cast<Json::object_t::Container&>(_open.back()->get_ref<Json::object_t&>()).reserve(kObjectRoom);
+        return true;
+    }
     bool key(string_t& key) override {
         auto& members = static_cast<Json::object_t::Container&>(_open.back()->get_ref<Json::object_t&>());
         members.emplace_back(std::move(key), nullptr);
@@ -90,7 +98,10 @@ public:
         std::string_view message = error.what();
         if (auto tagEnd = message.find("] "); !message.empty() && message[0] == '[' && tagEnd != message.npos)
             message.remove_prefix(tagEnd + 2);
-        _error.assign(message);
+        constexpr std::string_view kTag = "parse error";
+        if (message.starts_with(kTag)) message.remove_prefix(kTag.size());
+        _error = "malformed JSON";
+        _error.append(message);
         return false;
     }
 
@@ -116,6 +127,11 @@ private:
         return true;
     }
     bool Open(Json container) {
+        if (_open.size() >= JsonDocument::kMaxDepth) {
+            // Stopping here keeps every later walk of the document (reading, freeing) shallow.
+            _error = "malformed JSON: nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
+            return false;
+        }
         _open.push_back(Add(std::move(container)));
         return true;
     }
@@ -276,18 +292,23 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-bool JsonDocument::Parse(std::string_view text) {
+bool JsonDocument::Parse(std::string_view text) { return Parse(text, Options{}); }
+
+bool JsonDocument::Parse(std::string_view text, Options options) {
     _impl->root = Json();
     _impl->parsed = false;
     _impl->error.clear();
     // The parser stops at a NUL byte as if the text ended there, which would accept whatever follows.
     if (auto nul = text.find('\0'); nul != text.npos) {
-        _impl->error = "NUL byte at offset " + std::to_string(nul);
+        _impl->error = "malformed JSON: NUL byte at offset " + std::to_string(nul);
         return false;
     }
     Builder builder(_impl->root);
     try {
-        _impl->parsed = Json::sax_parse(text.begin(), text.end(), &builder);
+        // Strict: anything but white space after the document is an error, not ignored. The parser skips one
+        // byte-order mark where the text begins, and only there.
+        _impl->parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                        /*strict=*/true, options.allowComments);
         if (!_impl->parsed) _impl->error = builder.TakeError();
     } catch (const std::exception& error) {
         // The parser reports through the builder; this only keeps the unexpected from escaping.

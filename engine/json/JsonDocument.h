@@ -58,14 +58,25 @@ private:
 
 class JsonDocument {
 public:
+    /// Containers nested deeper than this are malformed text: far beyond anything authored or stored, and
+    /// low enough that every reader of the document can walk it recursively.
+    static constexpr std::size_t kMaxDepth = 512;
+
+    struct Options {
+        /// Skips // and /* */ comments (files people edit); stored text is strict.
+        bool allowComments = false;
+    };
+
     JsonDocument();
     ~JsonDocument();
     JsonDocument(JsonDocument&&) noexcept;
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
-    /// Parses strict JSON (no comments, no trailing text, valid UTF-8). Returns false on malformed
-    /// text; Error() then says why and where.
+    /// Parses one JSON document: valid UTF-8, nothing but white space after it, nested at most kMaxDepth
+    /// deep. A leading UTF-8 byte-order mark is skipped. Returns false on malformed text; Error() then says
+    /// why and where ("malformed JSON at line 3, column 7: ...").
     bool Parse(std::string_view text);
+    bool Parse(std::string_view text, Options options);
     const std::string& Error() const;
     /// The root value; absent before a successful Parse.
     JsonValue Root() const;

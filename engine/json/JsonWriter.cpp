@@ -55,7 +55,12 @@ struct JsonWriter::Impl {
 JsonWriter::JsonWriter() : _impl(std::make_unique<Impl>()) {}
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::BeginObject() { _impl->Add(Json(Json::value_t::object), true); }
+void JsonWriter::BeginObject(std::size_t expected) {
+    _impl->Add(Json(Json::value_t::object), true);
+    // Members hold constant keys, so a growing member list copies every key it moves.
+    if (expected > 0)
+        static_cast<Json::object_t::Container&>(_impl->open.back()->get_ref<Json::object_t&>()).reserve(expected);
+}
 
 void JsonWriter::Key(std::string_view key) {
     ASH_ASSERT(!_impl->open.empty() && _impl->open.back()->is_object() && !_impl->hasKey);
@@ -64,7 +69,10 @@ void JsonWriter::Key(std::string_view key) {
 }
 
 void JsonWriter::EndObject() { _impl->Close(false); }
-void JsonWriter::BeginArray() { _impl->Add(Json(Json::value_t::array), true); }
+void JsonWriter::BeginArray(std::size_t expected) {
+    _impl->Add(Json(Json::value_t::array), true);
+    if (expected > 0) _impl->open.back()->get_ref<Json::array_t&>().reserve(expected);
+}
 void JsonWriter::EndArray() { _impl->Close(true); }
 void JsonWriter::Null() { _impl->Add(Json(nullptr), false); }
 void JsonWriter::Bool(bool value) { _impl->Add(Json(value), false); }
@@ -96,6 +104,71 @@ void JsonWriter::Double(double value) {
 }
 
 void JsonWriter::String(std::string_view value) { _impl->Add(Json(std::string(value)), false); }
+
+namespace {
+
+constexpr std::size_t kLineWidth = 100;
+
+std::string Scalar(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+bool IsFlat(const Json& value) {
+    for (auto& element : value)
+        if (element.is_structured()) return false;
+    return true;
+}
+
+std::string OneLine(const Json& value) {
+    std::string out(1, value.is_array() ? '[' : '{');
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ", ";
+        first = false;
+        if (value.is_object()) out += Scalar(Json(it.key())) + ": ";
+        out += Scalar(*it);
+    }
+    return out + (value.is_array() ? ']' : '}');
+}
+
+// Recursion is bounded by the writer's callers: the documents written are as deep as the trees they hold.
+void Indented(const Json& value, std::size_t indent, std::string& out) {
+    if (!value.is_structured()) {
+        out += Scalar(value);
+        return;
+    }
+    if (value.empty()) {
+        out += value.is_array() ? "[]" : "{}";
+        return;
+    }
+    if (IsFlat(value)) {
+        std::string line = OneLine(value);
+        if (indent + line.size() <= kLineWidth) {
+            out += line;
+            return;
+        }
+    }
+    const std::string inner(indent + 2, ' ');
+    out += value.is_array() ? "[\n" : "{\n";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += inner;
+        if (value.is_object()) out += Scalar(Json(it.key())) + ": ";
+        Indented(*it, indent + 2, out);
+    }
+    out += '\n' + std::string(indent, ' ') + (value.is_array() ? ']' : '}');
+}
+
+}  // namespace
+
+std::string JsonWriter::FinishIndented() {
+    ASH_ASSERT(_impl->hasRoot && _impl->open.empty());
+    std::string text;
+    Indented(_impl->root, 0, text);
+    text += '\n';
+    _impl = std::make_unique<Impl>();
+    return text;
+}
 
 std::string JsonWriter::Finish() {
     ASH_ASSERT(_impl->hasRoot && _impl->open.empty());

@@ -1,6 +1,7 @@
 #pragma once
-// Builds one JSON document value by value and turns it into compact text. The record walker in Json.h
-// drives it; code that assembles an ad-hoc document can use it directly.
+// Builds one JSON document value by value and turns it into text. The field walker in FieldJson.h drives
+// it; code that assembles a document of its own (templates) uses it directly.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,10 +18,11 @@ public:
 
     /// Inside an object every value is preceded by Key(); keys are written in call order and must be
     /// unique within their object (not checked: records and std::map give unique keys).
-    void BeginObject();
+    /// `expected` is how many members or elements will follow, when known: room for them is made at once.
+    void BeginObject(std::size_t expected = 0);
     void Key(std::string_view key);
     void EndObject();
-    void BeginArray();
+    void BeginArray(std::size_t expected = 0);
     void EndArray();
 
     void Null();
@@ -38,6 +40,9 @@ public:
     /// The compact text of the finished document (one line, no spaces). Every object and array must
     /// be closed and exactly one root value written. The writer is empty again afterwards.
     std::string Finish();
+    /// As Finish, indented for files people edit, ending in a newline: short arrays and objects of plain
+    /// values ([1, 2, 3], {"ref": "id"}) stay on one line.
+    std::string FinishIndented();
 
 private:
     struct Impl;

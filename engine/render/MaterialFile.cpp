@@ -1,4 +1,3 @@
-// Only engine/json here: its record macro and the scene's share a name, so they never meet in one file.
 #include "engine/render/MaterialFile.h"
 
 #include "engine/core/Log.h"

@@ -4,18 +4,6 @@
 
 namespace ash {
 
-std::optional<int64_t> EnumNames::ValueOf(std::string_view name) const {
-    for (auto& [n, v] : values)
-        if (n == name) return v;
-    return std::nullopt;
-}
-
-const std::string* EnumNames::NameOf(int64_t value) const {
-    for (auto& [n, v] : values)
-        if (v == value) return &n;
-    return nullptr;
-}
-
 void ComponentRegistry::Register(const TypeInfo& type) {
     // A file can only name a type the loader can build and the scene can clone.
     ASH_ASSERT(type.create && type.clone);

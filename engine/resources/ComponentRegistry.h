@@ -14,15 +14,6 @@
 
 namespace ash {
 
-/// Names of one enum type's values, for reading and writing template and data files.
-struct EnumNames {
-    std::vector<std::pair<std::string, int64_t>> values;
-
-    std::optional<int64_t> ValueOf(std::string_view name) const;
-    /// nullptr when the value has no name.
-    const std::string* NameOf(int64_t value) const;
-};
-
 /// Component type name -> type information. Registration is explicit: a self-registering static object in a
 /// static library is dropped by the linker when nothing references it. Each engine facility offers a
 /// `void Register<Facility>Types(ComponentRegistry&)`; the application calls those, then registers the game's

@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/resources/detail/FieldIO.h"
+#include "engine/resources/detail/FileFields.h"
 #include "engine/resources/detail/JsonFile.h"
 #include "engine/resources/detail/TemplateIO.h"
 #include "engine/scene/Node.h"
@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kText = "Text";
+
+// Assets that load assets (templates nesting templates, data assets naming others) recurse through the
+// loader. Chains longer than this are refused, so a long chain of files cannot exhaust the stack.
+constexpr size_t kMaxLoadNesting = 32;
 
 std::unordered_map<const Application*, Resources*>& attached() {
     static std::unordered_map<const Application*, Resources*> table;
@@ -70,7 +74,7 @@ struct Loader {
     const std::type_info* cppType = nullptr;
 };
 
-enum class Status { Ok, BadPath, NoLoader, NotFound, Cycle, Failed };
+enum class Status { Ok, BadPath, NoLoader, NotFound, Cycle, TooDeep, Failed };
 
 struct Outcome {
     std::shared_ptr<const void> asset;
@@ -143,6 +147,12 @@ struct Resources::State {
             out.error = fmt::format("asset cycle: {}{}; the reference is left empty", chain, key);
             return out;
         }
+        if (loading.size() >= kMaxLoadNesting) {
+            out.status = Status::TooDeep;
+            out.error = fmt::format("'{}': assets nest more than {} deep ({} -> ... -> {}); the reference is left empty",
+                                    key, kMaxLoadNesting, loading.front().second, loading.back().second);
+            return out;
+        }
         std::optional<fs::path> file = FindFile(*loader, key);
         if (!file) {
             std::string tried;
@@ -183,16 +193,12 @@ Resources::Resources(Settings settings) : _state(std::make_unique<State>()) {
 
     RegisterLoader<Template>({".json"}, [this](const fs::path& file) -> std::shared_ptr<const Template> {
         detail::Diagnostics diagnostics(_state->DisplayName(file), _state->errors);
-        auto document = detail::ParseJsonFile(file, diagnostics);
-        if (!document) return nullptr;
-        detail::FieldReader reader{diagnostics, _components, [this](std::string_view type, std::string_view path) {
-                                       Outcome o = _state->Fetch(type, path, nullptr);
-                                       return detail::AssetOutcome{std::move(o.asset), std::move(o.error)};
-                                   },
-                                   {}};
+        json::JsonDocument document;
+        if (!detail::ParseJsonFile(file, document, diagnostics)) return nullptr;
         std::string path = diagnostics.File();
         path.resize(path.size() - file.extension().string().size());
-        std::unique_ptr<Node> root = detail::ReadTemplate(*document, file.stem().string(), reader);
+        std::unique_ptr<Node> root =
+            detail::ReadTemplate(document.Root(), file.stem().string(), diagnostics, _components, AssetLoader());
         if (!root) return nullptr;
         return std::make_shared<const Template>(std::move(path), std::move(root));
     });
@@ -353,21 +359,25 @@ size_t Resources::CachedCount() const { return _state->cache.size(); }
 
 size_t Resources::ErrorCount() const { return _state->errors; }
 
+detail::AssetLoader Resources::AssetLoader() {
+    return [this](std::string_view type, std::string_view path) {
+        Outcome o = _state->Fetch(type, path, nullptr);
+        return detail::AssetOutcome{std::move(o.asset), std::move(o.error)};
+    };
+}
+
 bool Resources::ReadDataAsset(const RecordInfo& record, void* object, const fs::path& file) {
     detail::Diagnostics diagnostics(_state->DisplayName(file), _state->errors);
-    auto document = detail::ParseJsonFile(file, diagnostics);
-    if (!document) return false;
-    if (!document->is_object()) {
+    json::JsonDocument document;
+    if (!detail::ParseJsonFile(file, document, diagnostics)) return false;
+    if (document.Root().GetKind() != json::JsonValue::Kind::Object) {
         diagnostics.Error({}, fmt::format("expected an object of {} fields, got {}", record.name,
-                                          detail::KindName(*document)));
+                                          document.Root().KindName()));
         return false;
     }
-    detail::FieldReader reader{diagnostics, _components, [this](std::string_view type, std::string_view path) {
-                                   Outcome o = _state->Fetch(type, path, nullptr);
-                                   return detail::AssetOutcome{std::move(o.asset), std::move(o.error)};
-                               },
-                               {}};
-    reader.ReadFields(record.fields, object, *document, "");
+    detail::FileHooks hooks(_components, AssetLoader());
+    json::ReadContext context(detail::FileReadOptions(diagnostics, hooks));
+    json::ReadFields(context, record.fields, object, document.Root());
     return true;
 }
 
@@ -380,13 +390,7 @@ bool Resources::SaveTemplate(const Node& root, std::string_view path) {
     }
     const fs::path file = _state->root / (key + ".json");
     const std::string display = key + ".json";
-    std::string text;
-    try {
-        text = detail::PrettyJson(detail::WriteTemplate(root, _components, display));
-    } catch (const std::exception& e) {
-        _state->Error(fmt::format("{}: cannot be written: {}", display, e.what()));
-        return false;
-    }
+    const std::string text = detail::WriteTemplate(root, _components, display);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     // Written next to the target, then renamed over it: a failure half-way never leaves a truncated file.

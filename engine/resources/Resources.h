@@ -26,6 +26,9 @@ namespace ash {
 
 class Application;
 class Node;
+namespace detail {
+struct AssetOutcome;
+}
 
 /// One resource found by LoadAll: its name (the file name without extension), its path and the asset.
 template <class T>
@@ -159,6 +162,8 @@ private:
     std::vector<Named<void>> LoadAllTyped(std::string_view assetType, std::string_view folder,
                                           const std::type_info* cppType);
     bool ReadDataAsset(const RecordInfo& record, void* object, const std::filesystem::path& file);
+    /// Loads the assets that a file being read names, through the cache.
+    std::function<detail::AssetOutcome(std::string_view assetType, std::string_view path)> AssetLoader();
 
     ComponentRegistry _components;
     std::unique_ptr<State> _state;

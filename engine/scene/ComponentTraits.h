@@ -1,5 +1,6 @@
 #pragma once
 // Compile-time facts about component types, and the one place that calls their protected handlers.
+#include "engine/scene/Record.h"
 #include "engine/scene/TypeInfo.h"
 
 namespace ash {
@@ -95,10 +96,3 @@ private:                                   \
                                            \
 public:
 
-/// Declares a plain record type for reflection (fields listed by a static Reflect).
-#define ASH_REFLECT_RECORD(T)                         \
-    static constexpr std::string_view kTypeName = #T; \
-    using Self = T;
-
-/// Adds a member under its own name inside Reflect: ASH_FIELD(f, speed).
-#define ASH_FIELD(f, member) (f).Add(#member, &Self::member)

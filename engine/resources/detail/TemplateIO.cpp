@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -17,10 +16,8 @@
 namespace ash::detail {
 namespace {
 
-using json = nlohmann::ordered_json;
-
-// Deeper than any authored level; a guard against runaway files, not a design limit.
-constexpr int kMaxDepth = 100;
+using json::JsonValue;
+using Kind = json::JsonValue::Kind;
 
 constexpr std::string_view kNodeKeys =
     "id, name, tag, layer, active, position, rotation, scale, template, components, children";
@@ -31,187 +28,221 @@ std::string StemOf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// Levels of nodes at and below `node`. Loaded templates are bounded by kMaxNodeDepth, so this stays shallow.
+size_t Height(const Node& node) {
+    size_t below = 0;
+    for (size_t i = 0; i < node.ChildCount(); ++i) below = std::max(below, Height(*node.Child(i)));
+    return below + 1;
+}
+
 class TreeReader {
 public:
-    explicit TreeReader(FieldReader& reader) : _reader(reader) {}
+    TreeReader(Diagnostics& diagnostics, const ComponentRegistry& registry, const AssetLoader& loadAsset)
+        : _diagnostics(diagnostics),
+          _registry(registry),
+          _loadAsset(loadAsset),
+          _hooks(registry, loadAsset, [this](Handle& slot, std::string id, const FieldType& type, std::string path) {
+              _refs.push_back({&slot, std::move(id), &type, std::move(path)});
+          }) {}
 
-    std::unique_ptr<Node> ReadNode(const json& j, const std::string& pointer, int depth, const std::string& name);
+    std::unique_ptr<Node> ReadNode(JsonValue j, const std::string& path, size_t depth, const std::string& name);
     void ResolveRefs();
-    void Defer(Handle& slot, std::string id, const FieldType& type, std::string pointer) {
-        _refs.push_back({&slot, std::move(id), &type, std::move(pointer)});
-    }
 
 private:
     struct PendingRef {
         Handle* slot;  // inside a component of the tree being built; stable until the tree is done
         std::string id;
         const FieldType* type;
-        std::string pointer;
+        std::string path;
     };
     struct Id {
         Object* object;
-        std::string pointer;
+        std::string path;
     };
 
-    void Error(std::string_view pointer, std::string_view message) { _reader.diagnostics.Error(pointer, message); }
-    void AddId(const json& value, Object& object, const std::string& pointer);
-    void ReadNodeKey(Node& node, const std::string& key, const json& value, const std::string& at, int depth);
-    void ReadComponent(Node& node, const json& j, const std::string& pointer);
+    void Error(std::string_view path, std::string_view message) { _diagnostics.Error(path, message); }
+    void AddId(JsonValue value, Object& object, const std::string& path);
+    void ReadNodeKey(Node& node, std::string_view key, JsonValue value, const std::string& at, size_t depth);
+    void ReadComponent(Node& node, JsonValue j, const std::string& path);
 
-    FieldReader& _reader;
+    Diagnostics& _diagnostics;
+    const ComponentRegistry& _registry;
+    const AssetLoader& _loadAsset;
+    FileHooks _hooks;
     std::map<std::string, Id, std::less<>> _ids;
     std::vector<PendingRef> _refs;
 };
 
-void TreeReader::AddId(const json& value, Object& object, const std::string& pointer) {
-    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
-        Error(pointer, fmt::format("expected a non-empty string, got {}", KindName(value)));
+void TreeReader::AddId(JsonValue value, Object& object, const std::string& path) {
+    std::string id;
+    if (value.GetString(id) != json::ReadStatus::Ok || id.empty()) {
+        Error(path, fmt::format("expected a non-empty string, got {}", value.KindName()));
         return;
     }
-    const auto& id = value.get_ref<const std::string&>();
-    auto [it, inserted] = _ids.emplace(id, Id{&object, pointer});
-    if (!inserted) Error(pointer, fmt::format("duplicate id '{}' (first used at {}); this one is ignored", id, it->second.pointer));
+    auto [it, inserted] = _ids.emplace(id, Id{&object, path});
+    if (!inserted) Error(path, fmt::format("duplicate id '{}' (first used at {}); this one is ignored", id, it->second.path));
 }
 
-std::unique_ptr<Node> TreeReader::ReadNode(const json& j, const std::string& pointer, int depth,
+std::unique_ptr<Node> TreeReader::ReadNode(JsonValue j, const std::string& path, size_t depth,
                                            const std::string& name) {
-    if (!j.is_object()) {
-        Error(pointer, fmt::format("expected an object describing a node, got {}", KindName(j)));
+    if (j.GetKind() != Kind::Object) {
+        Error(path, fmt::format("expected an object describing a node, got {}", j.KindName()));
         return nullptr;
     }
-    if (depth > kMaxDepth) {
-        Error(pointer, fmt::format("nodes are nested more than {} levels deep; this subtree is skipped", kMaxDepth));
+    if (depth > kMaxNodeDepth) {
+        Error(path, fmt::format("nodes are nested more than {} levels deep; this subtree is skipped", kMaxNodeDepth));
         return nullptr;
     }
     std::unique_ptr<Node> node;
     std::string defaultName = name;
-    if (auto t = j.find("template"); t != j.end()) {
-        const std::string at = Child(pointer, "template");
-        if (!t->is_string() || t->get_ref<const std::string&>().empty()) {
-            Error(at, fmt::format("expected a template path, got {}", KindName(*t)));
+    if (JsonValue t = j.Find("template")) {
+        const std::string at = Child(path, "template");
+        std::string nestedPath;
+        if (t.GetString(nestedPath) != json::ReadStatus::Ok || nestedPath.empty()) {
+            Error(at, fmt::format("expected a template path, got {}", t.KindName()));
         } else {
-            const auto& path = t->get_ref<const std::string&>();
-            AssetOutcome nested = _reader.loadAsset(Template::kAssetType, path);
-            if (nested.asset) {
-                node = Scene::CloneFree(static_cast<const Template*>(nested.asset.get())->Root());
+            AssetOutcome nested = _loadAsset(Template::kAssetType, nestedPath);
+            const Node* nestedRoot = nested.asset ? &static_cast<const Template*>(nested.asset.get())->Root() : nullptr;
+            if (nestedRoot && depth + Height(*nestedRoot) - 1 > kMaxNodeDepth) {
+                nested.error = fmt::format("'{}' would nest nodes more than {} levels deep here; an empty stand-in is used",
+                                           nestedPath, kMaxNodeDepth);
+                nestedRoot = nullptr;
+            }
+            if (nestedRoot) {
+                node = Scene::CloneFree(*nestedRoot);
             } else {
                 // An empty stand-in keeps the overrides, children and ids below it usable.
                 Error(at, nested.error);
-                defaultName = StemOf(path);
+                defaultName = StemOf(nestedPath);
             }
         }
     }
     if (!node) node = std::make_unique<Node>(defaultName);
-    for (auto& [key, value] : j.items()) ReadNodeKey(*node, key, value, Child(pointer, key), depth);
+    for (size_t i = 0; i < j.Size(); ++i) {
+        const std::string_view key = j.MemberKey(i);
+        ReadNodeKey(*node, key, j.MemberValue(i), Child(path, key), depth);
+    }
     return node;
 }
 
-void TreeReader::ReadNodeKey(Node& node, const std::string& key, const json& value, const std::string& at,
-                             int depth) {
+void TreeReader::ReadNodeKey(Node& node, std::string_view key, JsonValue value, const std::string& at,
+                             size_t depth) {
     std::string error;
+    std::string text;
     if (key == "template") {
         return;  // read first, above
     } else if (key == "id") {
         AddId(value, node, at);
     } else if (key == "name" || key == "tag") {
-        if (!value.is_string()) {
-            Error(at, fmt::format("expected a string, got {}", KindName(value)));
+        if (value.GetString(text) != json::ReadStatus::Ok) {
+            Error(at, fmt::format("expected a string, got {}", value.KindName()));
         } else if (key == "name") {
-            node.SetName(value.get<std::string>());
+            node.SetName(std::move(text));
         } else {
-            node.SetTag(value.get<std::string>());
+            node.SetTag(std::move(text));
         }
     } else if (key == "layer") {
-        if (value.is_string()) {
-            const int layer = Layers::NameToLayer(value.get_ref<const std::string&>());
+        int64_t number = 0;
+        if (value.GetString(text) == json::ReadStatus::Ok) {
+            const int layer = Layers::NameToLayer(text);
             if (layer < 0) {
-                Error(at, fmt::format("unknown layer '{}'", value.get_ref<const std::string&>()));
+                Error(at, fmt::format("unknown layer '{}'", text));
             } else {
                 node.SetLayer(layer);
             }
-        } else if (value.is_number_integer() && value.get<int64_t>() >= 0 && value.get<int64_t>() < Layers::kCount) {
-            node.SetLayer(int(value.get<int64_t>()));
+        } else if (value.GetInt(0, Layers::kCount - 1, number) == json::ReadStatus::Ok) {
+            node.SetLayer(int(number));
         } else {
             Error(at, fmt::format("expected a layer name or a number from 0 to {}", Layers::kCount - 1));
         }
     } else if (key == "active") {
-        if (!value.is_boolean()) {
-            Error(at, fmt::format("expected a boolean, got {}", KindName(value)));
+        bool active = true;
+        if (value.GetBool(active) != json::ReadStatus::Ok) {
+            Error(at, fmt::format("expected a boolean, got {}", value.KindName()));
         } else {
-            node.SetActive(value.get<bool>());
+            node.SetActive(active);
         }
     } else if (key == "position") {
         glm::vec3 p;
-        if (ReadVec3(value, &p.x, error)) {
+        if (json::ReadFloats(value, 3, &p.x, error)) {
             node.SetLocalPosition(p);
         } else {
             Error(at, error);
         }
     } else if (key == "rotation") {
         glm::quat q;
-        if (ReadRotation(value, q, error)) {
+        if (json::ReadRotation(value, q, error)) {
             node.SetLocalRotation(q);
         } else {
             Error(at, error);
         }
     } else if (key == "scale") {
-        // One number is a uniform scale, read as [n, n, n] so that it gets the same checks.
+        // One number is a uniform scale.
         glm::vec3 s;
-        if (ReadVec3(value.is_number() ? json::array({value, value, value}) : value, &s.x, error)) {
+        float uniform = 0.f;
+        const json::ReadStatus status = value.GetKind() == Kind::Number ? value.GetFloat(uniform) : json::ReadStatus::WrongKind;
+        if (status == json::ReadStatus::Ok) {
+            node.SetLocalScale(glm::vec3(uniform));
+        } else if (status == json::ReadStatus::OutOfRange) {
+            Error(at, "number out of range for float");
+        } else if (value.GetKind() != Kind::Array) {
+            Error(at, fmt::format("expected one number or an array of 3 numbers, got {}", value.KindName()));
+        } else if (json::ReadFloats(value, 3, &s.x, error)) {
             node.SetLocalScale(s);
         } else {
-            Error(at, value.is_array() || value.is_number()
-                          ? error
-                          : fmt::format("expected one number or an array of 3 numbers, got {}", KindName(value)));
+            Error(at, error);
         }
     } else if (key == "components") {
-        if (!value.is_array()) {
-            Error(at, fmt::format("expected an array of components, got {}", KindName(value)));
+        if (value.GetKind() != Kind::Array) {
+            Error(at, fmt::format("expected an array of components, got {}", value.KindName()));
             return;
         }
-        for (size_t i = 0; i < value.size(); ++i) ReadComponent(node, value[i], Child(at, i));
+        for (size_t i = 0; i < value.Size(); ++i) ReadComponent(node, value.At(i), Child(at, i));
     } else if (key == "children") {
-        if (!value.is_array()) {
-            Error(at, fmt::format("expected an array of nodes, got {}", KindName(value)));
+        if (value.GetKind() != Kind::Array) {
+            Error(at, fmt::format("expected an array of nodes, got {}", value.KindName()));
             return;
         }
-        for (size_t i = 0; i < value.size(); ++i)
-            if (auto child = ReadNode(value[i], Child(at, i), depth + 1, "Node")) node.AddChild(std::move(child));
+        for (size_t i = 0; i < value.Size(); ++i)
+            if (auto child = ReadNode(value.At(i), Child(at, i), depth + 1, "Node")) node.AddChild(std::move(child));
     } else {
         Error(at, fmt::format("unknown key (a node has: {})", kNodeKeys));
     }
 }
 
-void TreeReader::ReadComponent(Node& node, const json& j, const std::string& pointer) {
-    if (!j.is_object()) {
-        Error(pointer, fmt::format("expected an object describing a component, got {}", KindName(j)));
+void TreeReader::ReadComponent(Node& node, JsonValue j, const std::string& path) {
+    if (j.GetKind() != Kind::Object) {
+        Error(path, fmt::format("expected an object describing a component, got {}", j.KindName()));
         return;
     }
-    auto t = j.find("type");
-    if (t == j.end() || !t->is_string()) {
-        Error(pointer, R"(a component needs "type": "<component type name>"; skipped)");
+    std::string typeName;
+    if (j.Find("type").GetString(typeName) != json::ReadStatus::Ok) {
+        Error(path, R"(a component needs "type": "<component type name>"; skipped)");
         return;
     }
-    const TypeInfo* type = _reader.registry.Find(t->get_ref<const std::string&>());
+    const TypeInfo* type = _registry.Find(typeName);
     if (!type) {
-        Error(Child(pointer, "type"),
-              fmt::format("unknown component type '{}'; skipped", t->get_ref<const std::string&>()));
+        Error(Child(path, "type"), fmt::format("unknown component type '{}'; skipped", typeName));
         return;
     }
     Component* component = node.AddComponent(type->create());
-    for (auto& [key, value] : j.items()) {
-        const std::string at = Child(pointer, key);
+    for (size_t i = 0; i < j.Size(); ++i) {
+        const std::string_view key = j.MemberKey(i);
+        const JsonValue value = j.MemberValue(i);
+        const std::string at = Child(path, key);
         if (key == "type") continue;
         if (key == "id") {
             AddId(value, *component, at);
         } else if (key == "enabled") {
-            if (!value.is_boolean()) {
-                Error(at, fmt::format("expected a boolean, got {}", KindName(value)));
+            bool enabled = true;
+            if (value.GetBool(enabled) != json::ReadStatus::Ok) {
+                Error(at, fmt::format("expected a boolean, got {}", value.KindName()));
             } else {
-                component->SetEnabled(value.get<bool>());
+                component->SetEnabled(enabled);
             }
         } else if (key == "fields") {
-            _reader.ReadFields(type->fields, type->self(component), value, at);
+            json::ReadContext context(FileReadOptions(_diagnostics, _hooks, at));
+            json::ReadFields(context, type->fields, type->self(component), value);
         } else {
             Error(at, fmt::format("unknown key (a component has: {})", kComponentKeys));
         }
@@ -222,7 +253,7 @@ void TreeReader::ResolveRefs() {
     for (auto& ref : _refs) {
         auto it = _ids.find(ref.id);
         if (it == _ids.end()) {
-            Error(ref.pointer, fmt::format("broken reference: no node or component has the id '{}'", ref.id));
+            Error(ref.path, fmt::format("broken reference: no node or component has the id '{}'", ref.id));
             continue;
         }
         Object* target = it->second.object;
@@ -237,14 +268,14 @@ void TreeReader::ResolveRefs() {
             if (found) {
                 *ref.slot = found->GetHandle();
             } else {
-                Error(ref.pointer, fmt::format("the node '{}' (id '{}') has no component this reference can hold",
-                                               node->Name(), ref.id));
+                Error(ref.path, fmt::format("the node '{}' (id '{}') has no component this reference can hold",
+                                            node->Name(), ref.id));
             }
         } else if (auto* component = dynamic_cast<Component*>(target); component && type.refToNode) {
             *ref.slot = component->GetNode().GetHandle();
         } else {
-            Error(ref.pointer, fmt::format("the id '{}' names a {} component, which this reference cannot hold",
-                                           ref.id, component ? component->Type().name : "different"));
+            Error(ref.path, fmt::format("the id '{}' names a {} component, which this reference cannot hold",
+                                        ref.id, component ? component->Type().name : "different"));
         }
     }
     _refs.clear();
@@ -255,21 +286,24 @@ void TreeReader::ResolveRefs() {
 class TreeWriter {
 public:
     TreeWriter(const Node& root, const ComponentRegistry& registry, const std::string& file)
-        : _registry(registry), _file(file) {
+        : _registry(registry),
+          _file(file),
+          _hooks(registry, {}, {}, [this](json::JsonWriter& writer, Handle h) { WriteRef(writer, h); }) {
         Collect(root);
         AssignIds(root);
     }
 
-    json WriteNode(const Node& node);
+    void WriteNode(json::JsonWriter& writer, const Node& node);
 
 private:
     void Collect(const Node& node);
     void AssignIds(const Node& node);
     void AssignId(const Object& object, const std::string& wanted);
-    json WriteRef(Handle handle);
+    void WriteRef(json::JsonWriter& writer, Handle handle);
 
     const ComponentRegistry& _registry;
     const std::string& _file;
+    FileHooks _hooks;
     std::unordered_set<uint64_t> _inTree;
     std::unordered_set<uint64_t> _referenced;
     std::unordered_map<uint64_t, std::string> _ids;
@@ -307,73 +341,113 @@ void TreeWriter::AssignIds(const Node& node) {
     for (size_t i = 0; i < node.ChildCount(); ++i) AssignIds(*node.Child(i));
 }
 
-json TreeWriter::WriteRef(Handle handle) {
-    if (auto it = _ids.find(handle.value); it != _ids.end()) return json{{"ref", it->second}};
+void TreeWriter::WriteRef(json::JsonWriter& writer, Handle handle) {
+    if (auto it = _ids.find(handle.value); it != _ids.end()) {
+        writer.BeginObject();
+        writer.Key("ref");
+        writer.String(it->second);
+        writer.EndObject();
+        return;
+    }
     if (Object::Resolve(handle) && !_inTree.count(handle.value) && !_warnedOutside) {
         _warnedOutside = true;
         ASH_LOG_WARN("resources", "{}: references to objects outside the saved tree are written as none", _file);
     }
-    return nullptr;
+    writer.Null();
 }
 
-json TreeWriter::WriteNode(const Node& node) {
-    json j = json::object();
-    j["name"] = node.Name();
-    if (auto it = _ids.find(node.GetHandle().value); it != _ids.end()) j["id"] = it->second;
-    if (node.Tag() != "Untagged") j["tag"] = node.Tag();
+void TreeWriter::WriteNode(json::JsonWriter& w, const Node& node) {
+    w.BeginObject();
+    w.Key("name");
+    w.String(node.Name());
+    if (auto it = _ids.find(node.GetHandle().value); it != _ids.end()) {
+        w.Key("id");
+        w.String(it->second);
+    }
+    if (node.Tag() != "Untagged") {
+        w.Key("tag");
+        w.String(node.Tag());
+    }
     if (node.Layer() != 0) {
         const std::string& layer = Layers::LayerToName(node.Layer());
-        j["layer"] = layer.empty() ? json(node.Layer()) : json(layer);
+        w.Key("layer");
+        if (layer.empty()) {
+            w.Int(node.Layer());
+        } else {
+            w.String(layer);
+        }
     }
-    if (!node.ActiveSelf()) j["active"] = false;
-    FieldWriter fields{_registry, [this](Handle h) { return WriteRef(h); }};
+    if (!node.ActiveSelf()) {
+        w.Key("active");
+        w.Bool(false);
+    }
     const glm::vec3 p = node.LocalPosition();
-    if (p != glm::vec3(0.f)) j["position"] = fields.Write(FieldTypeOf<glm::vec3>(), &p);
+    if (p != glm::vec3(0.f)) {
+        w.Key("position");
+        json::WriteValue(w, FieldTypeOf<glm::vec3>(), &p);
+    }
     const glm::quat r = node.LocalRotation();
-    if (r != glm::quat(1.f, 0.f, 0.f, 0.f)) j["rotation"] = fields.Write(FieldTypeOf<glm::quat>(), &r);
+    if (r != glm::quat(1.f, 0.f, 0.f, 0.f)) {
+        w.Key("rotation");
+        json::WriteValue(w, FieldTypeOf<glm::quat>(), &r);
+    }
     const glm::vec3 s = node.LocalScale();
-    if (s != glm::vec3(1.f)) j["scale"] = fields.Write(FieldTypeOf<glm::vec3>(), &s);
+    if (s != glm::vec3(1.f)) {
+        w.Key("scale");
+        json::WriteValue(w, FieldTypeOf<glm::vec3>(), &s);
+    }
     if (node.ComponentCount() > 0) {
-        json& components = j["components"] = json::array();
+        w.Key("components");
+        w.BeginArray();
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             Component* c = node.ComponentAt(i);
             const TypeInfo& type = c->Type();
             if (!_registry.Contains(type.name))
                 ASH_LOG_WARN("resources", "{}: component type '{}' is not registered; loading will skip it", _file,
                              type.name);
-            json entry = json::object();
-            entry["type"] = type.name;
-            if (auto it = _ids.find(c->GetHandle().value); it != _ids.end()) entry["id"] = it->second;
-            if (!c->IsEnabled()) entry["enabled"] = false;
-            if (!type.fields.empty()) entry["fields"] = fields.WriteFields(type.fields, type.self(c));
-            components.push_back(std::move(entry));
+            w.BeginObject();
+            w.Key("type");
+            w.String(type.name);
+            if (auto it = _ids.find(c->GetHandle().value); it != _ids.end()) {
+                w.Key("id");
+                w.String(it->second);
+            }
+            if (!c->IsEnabled()) {
+                w.Key("enabled");
+                w.Bool(false);
+            }
+            if (!type.fields.empty()) {
+                w.Key("fields");
+                json::WriteFields(w, type.fields, type.self(c), &_hooks);
+            }
+            w.EndObject();
         }
+        w.EndArray();
     }
     if (node.ChildCount() > 0) {
-        json& children = j["children"] = json::array();
-        for (size_t i = 0; i < node.ChildCount(); ++i) children.push_back(WriteNode(*node.Child(i)));
+        w.Key("children");
+        w.BeginArray();
+        for (size_t i = 0; i < node.ChildCount(); ++i) WriteNode(w, *node.Child(i));
+        w.EndArray();
     }
-    return j;
+    w.EndObject();
 }
 
 }  // namespace
 
-std::unique_ptr<Node> ReadTemplate(const json& document, const std::string& defaultName, FieldReader& reader) {
-    TreeReader tree(reader);
-    auto previous = std::move(reader.deferRef);
-    reader.deferRef = [&tree](Handle& slot, std::string id, const FieldType& type, std::string pointer) {
-        tree.Defer(slot, std::move(id), type, std::move(pointer));
-    };
+std::unique_ptr<Node> ReadTemplate(JsonValue document, const std::string& defaultName, Diagnostics& diagnostics,
+                                   const ComponentRegistry& registry, const AssetLoader& loadAsset) {
+    TreeReader tree(diagnostics, registry, loadAsset);
     std::unique_ptr<Node> root = tree.ReadNode(document, "", 0, defaultName);
-    reader.deferRef = std::move(previous);
     if (root) tree.ResolveRefs();
     return root;
 }
 
-json WriteTemplate(const Node& root, const ComponentRegistry& registry, const std::string& file) {
-    TreeWriter writer(root, registry, file);
-    return writer.WriteNode(root);
+std::string WriteTemplate(const Node& root, const ComponentRegistry& registry, const std::string& file) {
+    TreeWriter tree(root, registry, file);
+    json::JsonWriter writer;
+    tree.WriteNode(writer, root);
+    return writer.FinishIndented();
 }
-
 
 }  // namespace ash::detail

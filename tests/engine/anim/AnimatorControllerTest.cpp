@@ -59,7 +59,13 @@ struct BrokenCase {
 
 TEST(AnimatorController, AuthoringMistakesAreDroppedOrRefused) {
     log::SetLevel(spdlog::level::off);
+    const std::string deep = R"({"states": [{"name": "A"}], "x": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
     const BrokenCase cases[] = {
+        {"hostile nesting", deep.c_str(), false, 0},
+        {"a second document after the first", R"({"states": [{"name": "A"}]} {"states": []})", false, 0},
+        {"flags of the wrong kind", R"({"states": [{"name": "A"}], "clips": [{"name": "c", "loop": 1}],
+           "transitions": [{"from": "A", "to": "A", "exitTime": 1, "canTransitionToSelf": "yes"}]})", true, 1},
         {"not json", "{ states: [", false, 0},
         {"not an object", "[1, 2]", false, 0},
         {"no states", R"({"states": []})", false, 0},

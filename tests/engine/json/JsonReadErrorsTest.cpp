@@ -120,21 +120,79 @@ struct TreeNode {
     ASH_RECORD(TreeNode, value, children)
 };
 
-TEST(JsonReadErrors, DeepNestingIsRejectedWithoutExhaustingTheStack) {
-    std::string deepTree;
-    for (int i = 0; i < 5000; ++i) deepTree += R"({"children":[)";
-    for (int i = 0; i < 5000; ++i) deepTree += "]}";
-    TreeNode tree;
-    Result result = FromJson(deepTree, tree);
-    EXPECT_EQ(result.status, Result::Status::Partial);
-    ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors[0].message, "nested deeper than 128 levels");
+std::string NestedTree(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"children":[)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
 
-    // Unknown members are never walked, however deep.
-    std::string deepUnknown = R"({"value":3,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    TreeNode shallow;
-    EXPECT_TRUE(FromJson(deepUnknown, shallow).Ok());
-    EXPECT_EQ(shallow.value, 3);
+TEST(JsonReadErrors, DeepNestingIsRejectedWithoutExhaustingTheStack) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Result::Status status;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Within the document limit, a recursive record type stops at its own depth limit.
+        {"record nested past the field limit", NestedTree(100), Result::Status::Partial,
+         "nested deeper than 128 levels"},
+        {"text nested past the document limit", NestedTree(5000), Result::Status::Failed,
+         "malformed JSON: nested deeper than 512 levels"},
+        // The parser stops before the value is built, so nothing walks or frees it recursively.
+        {"brackets in an unknown member", R"({"value":3,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         Result::Status::Failed, "malformed JSON: nested deeper than 512 levels"},
+        {"unclosed brackets", std::string(100000, '['), Result::Status::Failed,
+         "malformed JSON: nested deeper than 512 levels"},
+        {"just under the document limit", R"({"value":3,"x":)" + std::string(510, '[') + std::string(510, ']') + "}",
+         Result::Status::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeNode tree;
+        tree.value = 9;
+        Result result = FromJson(c.text, tree);
+        EXPECT_EQ(result.status, c.status);
+        ASSERT_EQ(result.errors.size(), *c.message ? 1u : 0u);
+        if (*c.message) {
+            EXPECT_EQ(result.errors[0].message, c.message);
+        }
+        if (c.status == Result::Status::Failed) {
+            EXPECT_EQ(tree.value, 9) << "a rejected text changes nothing";
+        }
+    }
+}
+
+TEST(JsonReadErrors, OnlyWhiteSpaceMayFollowTheDocument) {
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"({"monsters":[]})", true},
+        {" \t\r\n{\"monsters\":[]} \n\t ", true},
+        {"\xEF\xBB\xBF{\"monsters\":[]}", true},  // a byte-order mark may lead
+        {R"({"monsters":[]}{"monsters":[{"id":9}]})", false},
+        {R"({"monsters":[]}])", false},
+        {R"({"monsters":[]},)", false},
+        {R"({"monsters":[]} x)", false},
+        {"{\"monsters\":[]}\xEF\xBB\xBF", false},  // only where the text begins
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{\"monsters\":[]}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MonstersData read{{{5, 6, true, 7.0f}}};
+        Result result = FromJson(c.text, read);
+        if (c.accepted) {
+            EXPECT_TRUE(result.Ok()) << result.Message();
+            EXPECT_TRUE(read.monsters.empty());
+        } else {
+            EXPECT_EQ(result.status, Result::Status::Failed);
+            EXPECT_TRUE(result.Message().starts_with("malformed JSON")) << result.Message();
+            EXPECT_EQ(read.monsters.size(), 1u) << "a rejected text changes nothing";
+        }
+    }
 }
 
 }  // namespace

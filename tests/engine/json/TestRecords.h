@@ -1,6 +1,6 @@
 #pragma once
 // Records shaped like the game's save data, shared by the JSON tests.
-#include "engine/json/Record.h"
+#include "engine/scene/Record.h"
 
 #include <cstdint>
 #include <map>

@@ -1,3 +1,4 @@
+#include "engine/json/Json.h"
 #include "engine/resources/Resources.h"
 #include "tests/engine/resources/TempDir.h"
 #include "tests/engine/resources/TestTypes.h"
@@ -30,6 +31,23 @@ TEST(DataAssets, LoadFromTheirFieldTables) {
     EXPECT_EQ(resources.ErrorCount(), 0u) << log.Text();
 }
 
+TEST(DataAssets, WrittenBackTheyLoadTheSame) {
+    TempDir dir(FixtureRoot());
+    Resources resources({dir.Path()});
+    RegisterTestTypes(resources);
+    auto goblin = resources.Load<MonsterData>("Data/Monsters/Goblin");
+    ASSERT_NE(goblin, nullptr);
+    dir.Write("Data/Copy.json", json::ToJson(*goblin));
+    LogCapture log;
+    auto copy = resources.Load<MonsterData>("Data/Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(resources.ErrorCount(), 0u) << log.Text();
+    EXPECT_EQ(json::ToJson(*copy), json::ToJson(*goblin));
+    EXPECT_EQ(copy->mood, Mood::Sleepy);
+    EXPECT_EQ(copy->tint, goblin->tint);
+    EXPECT_EQ(copy->evolvesInto.asset, goblin->evolvesInto.asset) << "asset fields keep their paths";
+}
+
 TEST(DataAssets, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     LogCapture log;
     Resources resources({FixtureRoot()});
@@ -46,12 +64,12 @@ TEST(DataAssets, MissingFieldsKeepDefaultsAndBadOnesAreReported) {
     EXPECT_FALSE(partial->evolvesInto);
 
     for (const char* expected : {
-             "Data/Partial.json: /hp: expected an integer, got a string",
-             "Data/Partial.json: /colour: unknown field (fields: title, hp, speed, mood, tint, tags, stats, "
+             "Data/Partial.json: hp: expected number, got string",
+             "Data/Partial.json: colour: unknown field (fields: title, hp, speed, mood, tint, tags, stats, "
              "evolvesInto)",
-             "Data/Partial.json: /tags/1: expected a string, got a number",
-             "Data/Partial.json: /stats/luck: unknown field (fields: level, armour)",
-             "Data/Partial.json: /mood: unknown value 'Furious' (known: Calm, Angry, Sleepy)",
+             "Data/Partial.json: tags[1]: expected string, got number",
+             "Data/Partial.json: stats.luck: unknown field (fields: level, armour)",
+             "Data/Partial.json: mood: unknown value 'Furious' (known: Calm, Angry, Sleepy)",
          })
         EXPECT_TRUE(log.Contains(expected)) << expected << "\n" << log.Text();
     EXPECT_EQ(resources.ErrorCount(), 5u) << log.Text();
@@ -64,7 +82,7 @@ TEST(DataAssets, CannotReferToSceneObjects) {
     ASSERT_NE(loot, nullptr) << "registered on first use";
     ASSERT_EQ(loot->entries.size(), 1u);
     EXPECT_EQ(loot->entries[0].item, "coin");
-    EXPECT_TRUE(log.Contains("Data/Loot.json: /entries/0/spot: references to scene objects are not allowed here"))
+    EXPECT_TRUE(log.Contains("Data/Loot.json: entries[0].spot: references to scene objects are not allowed here"))
         << log.Text();
 }
 
@@ -77,11 +95,11 @@ TEST(DataAssets, NumbersOutOfRangeOrNotWhole) {
     const Case cases[] = {
         {R"({"hp": 3.0})", nullptr, 3},
         {R"({"hp": -2147483648})", nullptr, -2147483648},
-        {R"({"hp": 3.5})", "/hp: expected an integer, got 3.5", 10},
-        {R"({"hp": 2147483648})", "/hp: 2147483648 is out of range (-2147483648 to 2147483647)", 10},
-        {R"({"hp": 18446744073709551615})", "/hp: 18446744073709551615 is out of range", 10},
-        {R"({"speed": 1e300})", "/speed: 1e+300 is out of range for a float", 10},
-        {R"({"hp": true})", "/hp: expected an integer, got a boolean", 10},
+        {R"({"hp": 3.5})", "Data/Case.json: hp: expected integer, got a number with a fraction", 10},
+        {R"({"hp": 2147483648})", "Data/Case.json: hp: number out of range for int32", 10},
+        {R"({"hp": 18446744073709551615})", "Data/Case.json: hp: number out of range for int32", 10},
+        {R"({"speed": 1e300})", "Data/Case.json: speed: number out of range for float", 10},
+        {R"({"hp": true})", "Data/Case.json: hp: expected number, got boolean", 10},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "tests/engine/resources/TempDir.h"
 #include "tests/engine/resources/TestTypes.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const std::vector<ErrorCase>& Cases() {
     static const std::vector<ErrorCase> cases = {
         {"unknown component",
          "Errors/UnknownComponent",
-         {"Errors/UnknownComponent.json: /components/0/type: unknown component type 'Teleporter'; skipped"},
+         {"Errors/UnknownComponent.json: components[0].type: unknown component type 'Teleporter'; skipped"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              ASSERT_EQ(t->Root().ComponentCount(), 1u);
@@ -33,7 +34,7 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"unknown field",
          "Errors/UnknownField",
-         {"Errors/UnknownField.json: /components/0/fields/sped: unknown field (fields: speed, weight"},
+         {"Errors/UnknownField.json: components[0].fields.sped: unknown field (fields: speed, weight"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              ASSERT_NE(MoverOn(t->Root()), nullptr);
@@ -41,10 +42,10 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"wrong field types",
          "Errors/WrongFieldType",
-         {"Errors/WrongFieldType.json: /components/0/fields/speed: expected a number, got a string",
-          "/components/0/fields/direction: expected an array of 3 numbers, got 2 elements",
-          R"(/components/0/fields/waypoints/1: expected {"ref": "<id>"} or null, got a number)",
-          R"(/components/0/fields/colour: expected a colour "#RRGGBB" or "#RRGGBBAA")"},
+         {"Errors/WrongFieldType.json: components[0].fields.speed: expected number, got string",
+          "components[0].fields.direction: expected an array of 3 numbers, got 2 elements",
+          R"(components[0].fields.waypoints[1]: expected {"ref": "<id>"} or null, got number)",
+          R"(components[0].fields.colour: expected a colour "#RRGGBB" or "#RRGGBBAA")"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              const Mover* m = MoverOn(t->Root());
@@ -60,10 +61,10 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"broken references",
          "Errors/BrokenRef",
-         {"Errors/BrokenRef.json: /components/0/fields/target: broken reference: no node or component has the "
+         {"Errors/BrokenRef.json: components[0].fields.target: broken reference: no node or component has the "
           "id 'nobody'",
-          "/components/0/fields/health: the node 'BrokenRef' (id 'root') has no component this reference can hold",
-          "/children/1/id: duplicate id 'plain' (first used at /children/0/id); this one is ignored"},
+          "components[0].fields.health: the node 'BrokenRef' (id 'root') has no component this reference can hold",
+          "children[1].id: duplicate id 'plain' (first used at children[0].id); this one is ignored"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              const Mover* m = MoverOn(t->Root());
@@ -79,7 +80,7 @@ const std::vector<ErrorCase>& Cases() {
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"not a node",
          "Errors/NotANode",
-         {"Errors/NotANode.json: expected an object describing a node, got an array",
+         {"Errors/NotANode.json: expected an object describing a node, got array",
           "'Errors/NotANode' could not be loaded"},
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"missing file",
@@ -88,7 +89,7 @@ const std::vector<ErrorCase>& Cases() {
          [](const Template* t, Resources&) { EXPECT_EQ(t, nullptr); }},
         {"asset cycle",
          "Errors/CycleA",
-         {"Errors/CycleB.json: /components/0/fields/spawn: asset cycle: Errors/CycleA -> Errors/CycleB -> "
+         {"Errors/CycleB.json: components[0].fields.spawn: asset cycle: Errors/CycleA -> Errors/CycleB -> "
           "Errors/CycleA; the reference is left empty"},
          [](const Template* t, Resources& resources) {
              ASSERT_NE(t, nullptr);
@@ -105,7 +106,7 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"template nested in itself",
          "Errors/SelfNested",
-         {"Errors/SelfNested.json: /children/0/template: asset cycle: Errors/SelfNested -> Errors/SelfNested"},
+         {"Errors/SelfNested.json: children[0].template: asset cycle: Errors/SelfNested -> Errors/SelfNested"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              Node* inner = t->Root().Find("Inner/Kept");
@@ -113,16 +114,16 @@ const std::vector<ErrorCase>& Cases() {
          }},
         {"bad node values and asset paths",
          "Errors/BadNode",
-         {"Errors/BadNode.json: /layer: unknown layer 'Lava'",
-          "/colour: unknown key (a node has: id, name",
-          "/position: expected an array of 3 numbers, got 2 elements",
-          "/children/0: expected an object describing a node, got a number",
-          "/children/1/scale: expected one number or an array of 3 numbers, got a string",
-          "/children/2/scale: element 1: expected a number, got a string",
-          "/children/2/rotation: the quaternion has zero length",
-          R"(/components/0: a component needs "type": "<component type name>"; skipped)",
-          "/components/1/fields/spawn: invalid resource path '../../etc/passwd': '..' is not allowed",
-          "/components/1/fields/data: 'Data/Missing' not found (MonsterData file looked for Data/Missing.json"},
+         {"Errors/BadNode.json: layer: unknown layer 'Lava'",
+          ": colour: unknown key (a node has: id, name",
+          ": position: expected an array of 3 numbers, got 2 elements",
+          "children[0]: expected an object describing a node, got number",
+          "children[1].scale: expected one number or an array of 3 numbers, got string",
+          "children[2].scale: element 1: expected number, got string",
+          "children[2].rotation: the quaternion has zero length",
+          R"(components[0]: a component needs "type": "<component type name>"; skipped)",
+          "components[1].fields.spawn: invalid resource path '../../etc/passwd': '..' is not allowed",
+          "components[1].fields.data: 'Data/Missing' not found (MonsterData file looked for Data/Missing.json"},
          [](const Template* t, Resources&) {
              ASSERT_NE(t, nullptr);
              EXPECT_EQ(t->Root().Layer(), 0);
@@ -168,6 +169,65 @@ TEST(TemplateErrors, AFailedLoadIsRetriedNotCached) {
     EXPECT_EQ(resources.Load<Template>("Errors/Malformed"), nullptr);
     EXPECT_EQ(resources.CachedCount(), 0u);
     EXPECT_EQ(log.Lines().size(), 4u) << "each attempt reports again:\n" << log.Text();
+}
+
+std::string Brackets(size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
+// Templates that each add `levels` nested nodes and then nest the next one, `count` files long.
+void WriteChain(const TempDir& dir, const std::string& prefix, int count, int levels) {
+    for (int i = 0; i < count; ++i) {
+        std::string inner = i + 1 < count ? R"({"template": ")" + prefix + std::to_string(i + 1) + R"("})" : "{}";
+        for (int l = 0; l < levels; ++l) inner = R"({"children": [)" + inner + "]}";
+        dir.Write(prefix + std::to_string(i) + ".json", inner);
+    }
+}
+
+TEST(TemplateErrors, HostileNestingIsRefusedWithTheFileNamedAndNothingOverflows) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> write;
+        std::function<bool(Resources&)> load;  // whether something loaded
+        bool loads;
+        std::string error;
+        std::string file = {};  // the start of the error's line, when not part of `error`
+    };
+    const Case cases[] = {
+        {"brackets in a template",
+         [](const TempDir& dir) { dir.Write("Deep/Level.json", R"({"name": "x", "children": )" + Brackets(100000) + "}"); },
+         [](Resources& r) { return r.Load<Template>("Deep/Level") != nullptr; }, false,
+         "Deep/Level.json: malformed JSON: nested deeper than 512 levels"},
+        {"brackets in a data asset",
+         [](const TempDir& dir) { dir.Write("Data/Deep.json", R"({"tags": )" + Brackets(100000) + "}"); },
+         [](Resources& r) { return r.Load<MonsterData>("Data/Deep") != nullptr; }, false,
+         "Data/Deep.json: malformed JSON: nested deeper than 512 levels"},
+        {"a second document after a template",
+         [](const TempDir& dir) { dir.Write("Deep/Twice.json", R"({"name": "a"} {"name": "b"})"); },
+         [](Resources& r) { return r.Load<Template>("Deep/Twice") != nullptr; }, false,
+         "Deep/Twice.json: malformed JSON at line 1, column 15"},
+        {"a long chain of templates nesting templates",
+         [](const TempDir& dir) { WriteChain(dir, "Chain/C", 5000, 0); },
+         [](Resources& r) { return r.Load<Template>("Chain/C0") != nullptr; }, true,
+         "Chain/C31.json: template: 'Chain/C32': assets nest more than 32 deep (Chain/C0 -> ... -> Chain/C31)"},
+        {"nested templates that together nest nodes too deep",
+         [](const TempDir& dir) { WriteChain(dir, "Tall/T", 20, 8); },
+         [](Resources& r) {
+             auto t = r.Load<Template>("Tall/T0");
+             return t != nullptr;
+         },
+         true, ".template: 'Tall/T8' would nest nodes more than 100 levels deep here; an empty stand-in is used",
+         "Tall/T7.json: children[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.write(dir);
+        LogCapture log;
+        Resources resources({dir.Path()});
+        RegisterTestTypes(resources);
+        EXPECT_EQ(c.load(resources), c.loads);
+        EXPECT_TRUE(log.Contains(c.file)) << log.Text();
+        EXPECT_TRUE(log.Contains(c.error)) << log.Text().substr(0, 2000);
+    }
 }
 
 }  // namespace

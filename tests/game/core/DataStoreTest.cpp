@@ -131,7 +131,10 @@ TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOther
         const char* stored;
         size_t monstersRead;
     };
+    const std::string deep = R"({"monsters":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
+        {"nested past the reader's limit", deep.c_str(), 0},
+        {"a second record after the first", R"({"monsters":[]}{"monsters":[{"id":1}]})", 0},
         {"truncated text", R"({"monsters":[{"id":1,"lev)", 0},
         {"not JSON at all", "garbage", 0},
         {"an array at the top", "[1,2,3]", 0},
@@ -182,6 +185,9 @@ TEST_F(DataStoreTest, ArrayBridgeKeepsBareArrays) {
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].id, 3);
     EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>("not an array").empty());
+    // Whatever follows the array is refused, not read as more of it.
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>(R"([{"id":1}],"data":[{"id":7},{"id":8}])").empty());
+    EXPECT_TRUE(JsonUtilityArray::FromJson<Monster>(R"([{"id":1}]])").empty());
 }
 
 }  // namespace
