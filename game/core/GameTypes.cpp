@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
+#include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
 #include "game/publisher/PublisherComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     ash::RegisterRenderAssets(resources);
     RegisterCoreComponents(registry);
     RegisterEntityTypes(resources);
+    RegisterCombatTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

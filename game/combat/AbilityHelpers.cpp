@@ -1,0 +1,38 @@
+#include "game/combat/AbilityHelpers.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Node.h"
+#include "game/combat/AnimationTrigger.h"
+#include "game/core/Game.h"
+#include "game/entities/EntitySounds.h"
+#include "game/entities/Monster.h"
+
+namespace Kestrune::AbilitySteps {
+
+void PlaySound(const std::string& sound) {
+    if (!sound.empty()) PlayEntitySound(sound, 1.f, 0.9f, 1.1f);
+}
+
+ash::Node* LevelContainer() {
+    Game* game = Game::GAME.Get();
+    return game ? game->trash.Get() : nullptr;
+}
+
+bool SetTrigger(Monster& caster, const std::string& trigger) {
+    ash::Animator* animator = caster.monsterAnimator.Get();
+    if (!animator || trigger.empty()) return false;
+    animator->SetTrigger(trigger);
+    return true;
+}
+
+void OnKeyFrame(Monster& caster, std::function<void()> listener) {
+    ash::Animator* animator = caster.monsterAnimator.Get();
+    AnimationTrigger* relay = animator ? animator->GetNode().GetComponent<AnimationTrigger>() : nullptr;
+    if (!relay) {
+        listener();
+        return;
+    }
+    relay->ListenOnly(std::move(listener));
+}
+
+}  // namespace Kestrune::AbilitySteps

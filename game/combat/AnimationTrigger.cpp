@@ -1,0 +1,10 @@
+#include "game/combat/AnimationTrigger.h"
+
+namespace Kestrune {
+
+void AnimationTrigger::ListenOnly(std::function<void()> listener) {
+    _animationKeyTrigger.Clear();
+    _animationKeyTrigger.Subscribe(std::move(listener));
+}
+
+}  // namespace Kestrune
