@@ -14,6 +14,7 @@ void EnemyGhost::PossessMonster(Monster& monster) {
     monster.SetOutlineColor();
     monster.baseHps *= HPS_FACTOR;
     monster.SetHps(monster.baseHps);
+    monster.UpdateBar();
     if (IMeleeVolume* melee = monster.GetNode().FindInSubtree<IMeleeVolume>(true)) melee->WeakenBy(MELEE_DIVISOR);
 }
 

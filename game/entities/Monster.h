@@ -11,6 +11,7 @@ namespace ash {
 class Animator;
 class Node;
 class Outline;
+class UIImage;
 }  // namespace ash
 
 namespace Kestrune {
@@ -96,6 +97,9 @@ class Monster : public ADamageable {
 
     /// Where possession effects play: `fxPos`, or the monster itself.
     const ash::Node& FxNode() const;
+    /// The health bar's fill follows the hit points (the bar's first filled image).
+    void UpdateBar();
+    float BarFill() const;
 
 protected:
     void OnStart() override;
@@ -106,6 +110,7 @@ private:
     void SetLayerOfBody(const char* layerName);
 
     MonsterState _monsterState = MonsterState::None;
+    ash::Ref<ash::UIImage> _barFill;
     ash::Ref<AGhost> _myGhost;
     bool _wasPossessed = false;
     bool _rivalOutline = false;
@@ -114,6 +119,7 @@ private:
 }  // namespace Kestrune
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/UIImage.h"
 #include "engine/render/Outline.h"
 #include "game/ai/ATargetDetector.h"
 #include "game/entities/AGhost.h"
