@@ -8,6 +8,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
 #include "game/publisher/PublisherComponents.h"
+#include "game/ui/UIComponents.h"
 
 namespace Kestrune {
 
@@ -21,6 +22,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterCoreComponents(registry);
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
+    RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 
