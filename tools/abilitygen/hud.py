@@ -47,7 +47,9 @@ def ability_button(name, id_, pos, size):
                                                "buttonAbility": {"ref": id_}}}],
         "children": [
             {"name": "Ring", "components": [stretch(), image("#FFFFFF50", "UI/Ring")]},
-            {"name": "Icon", "id": id_ + "Icon", "components": [stretch(size * 0.38), image("#FFFFFF", preserveAspect=True)]},
+            # The icon shows once a monster's ability is bound to the button.
+            {"name": "Icon", "id": id_ + "Icon", "components": [stretch(size * 0.38),
+                                                               dict(image("#FFFFFF", preserveAspect=True), enabled=False)]},
             {"name": "Cooldown", "id": id_ + "Cooldown", "active": False,
              "components": [stretch(), image("#000000A8", "UI/Disc", fillMethod=3, fillOrigin=3, fillAmount=1)]},
             {"name": "Active", "id": id_ + "Active", "active": False,
@@ -85,12 +87,12 @@ def menu_game():
                     "duration": 0.22, "hidePoint": {"ref": "hidePoint"}, "midPointR": {"ref": "midPoint"},
                     "endPointR": {"ref": "endPoint"}}}],
              "children": [
-                 marker("HidePoint", "hidePoint", (1000, panel_y)),
-                 marker("MidPoint", "midPoint", (300, panel_y)),
+                 marker("HidePoint", "hidePoint", (2600, panel_y)),
+                 marker("MidPoint", "midPoint", (900, panel_y)),
                  marker("EndPoint", "endPoint", (0, panel_y)),
-                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF")]},
+                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF00")]},
                  {"name": "HolderR", "id": "holderR",
-                  "components": [rect((0.5, 1), (1000, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
+                  "components": [rect((0.5, 1), (2600, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
                   "children": [
                       {"name": "Tint", "id": "hubR", "components": [stretch(16), image("#FFFFFF")]},
                       {"name": "Evolved", "id": "evolved", "components": [
