@@ -24,6 +24,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
         ->check(CLI::Range(0, 8192));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(0, 8192));
     cli.add_flag("--play", options.play, "Window: start the first level at once");
+    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
+        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
+    cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -26,6 +26,10 @@ struct AppOptions {
     int height = 0;
     /// Window: start the first level at once instead of waiting on the home screen.
     bool play = false;
+    /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
+    std::string panel;
+    /// Interface language code to switch to at start ("" keeps the stored one).
+    std::string language;
 };
 
 struct ParseResult {

@@ -17,6 +17,12 @@
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/GdprManager.h"
+#include "game/publisher/I18nManager.h"
+#include "game/publisher/PublisherPanels.h"
+#include "game/publisher/SettingManager.h"
+#include "game/publisher/VXManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +60,15 @@ constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 /// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
 /// starting to move there. True when the run should end.
 bool handleScreenKeys(const ash::Input& input) {
+    // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
+    if (const GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get()) {
+        const GameUtils::SettingManager* settings = vx->settingManager().Get();
+        const GameUtils::GdprManager* consent = vx->gdprManager().Get();
+        const GameUtils::AdsManager* ads = vx->adsManager().Get();
+        if ((settings && settings->IsShown()) || (consent && consent->IsShown()) ||
+            (ads && ads->IsInterstitialOrRewardedVisible()))
+            return false;
+    }
     Game* game = VXBehaviour::GAME.Get();
     if (!game) return input.ActionPressed("Back");
     if (input.ActionPressed("Back")) {
@@ -127,6 +142,11 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 1;
     }
 
+    GameUtils::VXManager* publisher = GameUtils::VXManager::instance.Get();
+    if (publisher && !options.language.empty())
+        if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
+    bool panelPending = publisher && !options.panel.empty();
+
     FrameClock clock;
     bool focused = window->HasFocus();
     int frames = 0;
@@ -149,6 +169,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
                 game->SetState(Game::States::Playing);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
+        // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
+        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};
