@@ -1,7 +1,7 @@
 """The in-play screen (resources/UI/MenuGame.json) and the monster panel looks (resources/UI/Hubs/*.json).
 
 Laid out on the 1248 x 2688 reference canvas: back top left, skip top right, the boss warning below them,
-the monster panel sliding in at the top, zoom on the right edge, the two ability buttons at the lower right
+the monster panel sliding in below them, zoom on the right edge, the two ability buttons at the lower right
 (the thumb's corner; the stick takes the lower left)."""
 
 
@@ -62,7 +62,7 @@ def marker(name, id_, pos):
 
 
 def menu_game():
-    panel_y = -520
+    panel_y = -800
     return {
         "name": "MenuGame",
         "components": [
@@ -77,9 +77,10 @@ def menu_game():
         ],
         "children": [
             button("Back", "back", (0, 1), (130, -150), (170, 170), "#1C2230D0", "<", 90),
-            button("Skip", "skip", (1, 1), (-190, -150), (300, 150), "#F0A020F0", "SKIP", 64, None),
+            # Below the publisher's settings button, which holds the top right corner.
+            button("Skip", "skip", (1, 1), (-190, -330), (300, 150), "#F0A020F0", "SKIP", 64, None),
             {"name": "BossWarning", "id": "warning", "active": False,
-             "components": [rect((0.5, 1), (0, -330), (980, 170)), image("#C0202AE0")],
+             "components": [rect((0.5, 1), (0, -560), (980, 170)), image("#C0202AE0")],
              "children": [{"name": "Label", "components": [stretch(40), text("BOSS INCOMING!", 84)]}]},
             {"name": "MonsterPanel", "id": "hud", "components": [
                 stretch(), {"type": "Hud", "fields": {

@@ -23,23 +23,22 @@ struct Screen {
 
 class HudScreenshot : public ::testing::TestWithParam<Screen> {};
 
-/// Pixels of `test` in the box given as fractions of the picture, rows counted from its top (the image's
-/// rows run bottom-up).
+/// Pixels of `test` in the box given as fractions of the picture, rows counted from its top.
 template <class Test>
 int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Test&& test) {
     int n = 0;
     const int w = image.Width();
     const int h = image.Height();
     for (int y = int(y0 * h); y < int(y1 * h); ++y)
-        for (int x = int(x0 * w); x < int(x1 * w); ++x) n += test(image.At(x, h - 1 - y));
+        for (int x = int(x0 * w); x < int(x1 * w); ++x) n += test(image.At(x, y));
     return n;
 }
 
 bool Dark(glm::u8vec4 c) { return c.r < 100 && c.g < 110 && c.b < 130; }
 bool Orange(glm::u8vec4 c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 90; }
 
-// Eleven seconds into a level: the skip button has popped up at the top right, the back button sits at the
-// top left, the zoom buttons on the right edge and the two round ability buttons in the lower right corner,
+// Eleven seconds into a level: the skip button has popped up at the top right (below the settings button),
+// the back button sits at the top left, the zoom buttons on the right edge and the two round ability buttons in the lower right corner,
 // each inside the picture whatever its shape.
 TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     const Screen& screen = GetParam();
@@ -62,7 +61,7 @@ TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     const ash::Image& shot = *image;
     // Rows count from the top of the picture.
     EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.25f, 0.15f, Dark), 200) << "back button, top left";
-    EXPECT_GT(CountIn(shot, 0.6f, 0.f, 1.f, 0.15f, Orange), 200) << "skip button, top right";
+    EXPECT_GT(CountIn(shot, 0.6f, 0.05f, 1.f, 0.35f, Orange), 200) << "skip button, top right";
     EXPECT_GT(CountIn(shot, 0.75f, 0.2f, 1.f, 0.6f, Dark), 200) << "zoom buttons, right edge";
     EXPECT_GT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, Dark), 800) << "ability buttons, lower right";
     EXPECT_EQ(CountIn(shot, 0.f, 0.f, 1.f, 1.f, [](glm::u8vec4 c) { return c.r > 250 && c.g > 250 && c.b > 250; }) >
