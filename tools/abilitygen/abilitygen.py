@@ -157,8 +157,8 @@ MATERIALS = {
 
 def templates():
     t = {}
-    for name, spec in SHOTS.items():
-        colour, radius, damage, *rest = spec
+    for name, design in SHOTS.items():
+        colour, radius, damage, *rest = design
         explosive = bool(rest and rest[0])
         t[name] = shot(name, colour, radius, damage, explosive, rest[1] if len(rest) > 1 else 0)
     t["ShotGlow"] = {"name": "ShotGlow", "components": [{"type": "ParticleSystem", "fields": {
