@@ -47,6 +47,7 @@ int runScene(const AppOptions& options, const std::filesystem::path& dataDir, st
     sessionOptions.resourcesRoot = options.resourcesDir;
     sessionOptions.seed = options.seed;
     sessionOptions.scene = options.scene;
+    if (options.width > 0 && options.height > 0) sessionOptions.screen = ScreenSize{options.width, options.height};
     GameSession session(sessionOptions);
     if (!session.Start()) {
         out << "the scene '" << options.scene << "' could not be loaded\n";
@@ -58,8 +59,8 @@ int runScene(const AppOptions& options, const std::filesystem::path& dataDir, st
     out << fmt::format("ran {} frames ({:.2f} s of game time), {} root objects, {} live objects\n",
                        app.GetTime().FrameCount(), app.GetTime().GameTime(), app.GetScene().RootCount(),
                        ash::Object::LiveCount());
-    if (const Game* game = VXBehaviour::GAME.Get()) {
-        const DataManager* data = VXBehaviour::DATAMANAGER.Get();
+    if (const Game* game = session.Context().services.game.Get()) {
+        const DataManager* data = session.Context().services.dataManager.Get();
         out << fmt::format("game state {}, level {}, boss level {}\n", stateName(game->state()),
                            data ? data->GetLevel() : 0, data ? data->BossLevel() : 0);
     }

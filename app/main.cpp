@@ -3,6 +3,7 @@
 #include "app/WindowRun.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/scene/Application.h"
+#include "game/base/GameConfig.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     }
     const AppOptions& options = *parsed.options;
 
-    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = options.dataDir});
+    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = options.dataDir,
+                                                                         .environmentVariable = Kestrune::GameConfig::DATA_DIR_VARIABLE,
+                                                                         .folderName = Kestrune::GameConfig::DATA_FOLDER});
     if (!dataDir.Ok()) {
         std::cerr << "no data folder: " << dataDir.error << '\n';
         return 1;

@@ -36,7 +36,7 @@ struct Hud {
         ui.SetScreenSize({540, 1164});
         ui.SetFont(&atlas);
         Node* canvas = scene.CreateNode("hud");
-        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<Canvas>()->referenceResolution = {1248.f, 2688.f};
         auto icon = Sprite::Generate("icon", 64, 64, [](int x, int y) {
             return std::array<uint8_t, 4>{uint8_t(x * 4), uint8_t(y * 4), 128, 255};
         });

@@ -29,8 +29,8 @@ public:
 
     /// Moves to `state` through the interstitial step, as the menus' buttons do.
     void Go(Game::States state) {
-        Game* game = VXBehaviour::GAME.Get();
-        GameUtils::VXManager* root = GameUtils::VXManager::instance.Get();
+        Game* game = Services().game.Get();
+        GameUtils::VXManager* root = Services().vxManager.Get();
         GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
         auto change = [game, state] { game->SetState(state); };
         if (ads && state != Game::States::Win && state != Game::States::Lose) {
@@ -43,9 +43,9 @@ public:
     }
 
     void NoteLevel() {
-        const ResourcesManager* resources = VXBehaviour::RESOURCESMANAGER.Get();
-        const DataManager* data = VXBehaviour::DATAMANAGER.Get();
-        const Game* game = VXBehaviour::GAME.Get();
+        const ResourcesManager* resources = Services().resourcesManager.Get();
+        const DataManager* data = Services().dataManager.Get();
+        const Game* game = Services().game.Get();
         const std::string path = resources && resources->mapLast() ? resources->mapLast()->Path() : "(none)";
         _result.levelsBuilt.push_back(path);
         Say(fmt::format("home: level {} (boss level {}) builds {}{}", data->GetLevel(), data->BossLevel(), path,
@@ -53,6 +53,8 @@ public:
     }
 
 private:
+    const GameServices& Services() const { return _session.Context().services; }
+
     GameSession& _session;
     const HeadlessDemoOptions& _options;
     HeadlessDemoResult& _result;
@@ -71,8 +73,8 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
         return result;
     }
     session.RunFrames(2);
-    Game* game = VXBehaviour::GAME.Get();
-    DataManager* data = VXBehaviour::DATAMANAGER.Get();
+    Game* game = session.Context().services.game.Get();
+    DataManager* data = session.Context().services.dataManager.Get();
     if (!game || !data || game->state() != Game::States::Home) {
         script.Say("the game did not reach its home screen");
         return result;
@@ -97,7 +99,7 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
 
     result.levelAtEnd = data->GetLevel();
     result.bossLevelAtEnd = data->BossLevel();
-    if (GameUtils::VXManager* root = GameUtils::VXManager::instance.Get()) {
+    if (GameUtils::VXManager* root = session.Context().services.vxManager.Get()) {
         if (const GameUtils::VXDataManager* counters = root->dataManager().Get()) {
             result.launchCount = counters->GetPlayerLaunchCount();
             result.gamesStarted = counters->GetPlayerGameCount();

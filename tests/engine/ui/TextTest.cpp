@@ -30,6 +30,7 @@ protected:
         ui.SetFont(&font);
         canvasNode = scene.CreateNode("canvas");
         canvas = canvasNode->AddComponent<Canvas>();
+        canvas->referenceResolution = {1248.f, 2688.f};
     }
 
     UIText* AddText(const std::string& text, float size = 20.f, glm::vec2 box = {200, 100}) {

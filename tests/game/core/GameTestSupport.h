@@ -1,9 +1,10 @@
 #pragma once
-// Shared fixtures of the game tests: a private folder, a preference store wired into the game, a resource
-// folder written by the test, and a log capture.
+// Shared fixtures of the game tests: a private folder, a preference store wired into a session's context, a
+// resource folder written by the test, and a log capture.
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/core/GamePlatform.h"
+#include "engine/scene/Scene.h"
+#include "game/base/GameContext.h"
 
 #include <spdlog/sinks/base_sink.h>
 
@@ -44,13 +45,17 @@ private:
     std::filesystem::path _path;
 };
 
-/// A preference store in its own folder, wired as the game's store for the scope's life.
+/// A preference store in its own folder. Declare it before the application whose context it is wired into.
 class PrefsScope {
 public:
-    PrefsScope() : _store(std::make_unique<ash::PrefStore>(_dir.Path() / "prefs.db")) {
-        GamePlatform::SetPrefs(_store.get());
+    PrefsScope() : _store(std::make_unique<ash::PrefStore>(_dir.Path() / "prefs.db")) {}
+
+    /// Makes this store the preference store of `context`'s session; returns the context.
+    GameContext& Wire(GameContext& context) {
+        context.platform.SetPrefs(_store.get());
+        return context;
     }
-    ~PrefsScope() { GamePlatform::SetPrefs(nullptr); }
+    GameContext& Wire(ash::Scene& scene) { return Wire(GameContext::Of(scene)); }
 
     ash::PrefStore& Store() { return *_store; }
     const std::filesystem::path& Folder() const { return _dir.Path(); }

@@ -104,6 +104,7 @@ protected:
 
         canvasNode = scene().CreateNode("canvas");
         canvas = canvasNode->AddComponent<Canvas>();
+        canvas->referenceResolution = {1248.f, 2688.f};
     }
 
     void TearDown() override { EXPECT_TRUE(device->CheckErrors("ui draw test")); }
