@@ -13,11 +13,13 @@
 #include "game/base/SceneLoader.h"
 #include "game/core/GameServices.h"
 #include "game/core/GameTypes.h"
+#include "game/publisher/Secrets.h"
 #include "game/publisher/VXBootstrapper.h"
 
 namespace Kestrune {
 
 GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)) {
+    GameUtils::MaskSecretsInLogs();
     _prefs = std::make_unique<ash::PrefStore>(_options.dataDir / PREFS_FILE);
 
     ash::Application::Settings settings;

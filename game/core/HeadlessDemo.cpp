@@ -1,6 +1,8 @@
 #include "game/core/HeadlessDemo.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Application.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
@@ -24,11 +26,16 @@ public:
         : _session(session), _options(options), _result(result) {}
 
     void Say(const std::string& line) {
-        if (_options.log) *_options.log << line << '\n';
+        // The narration is read like the log, so it keeps the log's secrets out too.
+        if (_options.log) *_options.log << ash::log::Mask(line) << '\n';
     }
+
+    /// A quit request (a signal) ends the script at its next step; the session then quits as usual.
+    bool Quitting() { return _session.App().QuitRequested(); }
 
     /// Moves to `state` through the interstitial step, as the menus' buttons do.
     void Go(Game::States state) {
+        if (Quitting()) return;
         Game* game = Services().game.Get();
         GameUtils::VXManager* root = Services().vxManager.Get();
         GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
@@ -60,6 +67,12 @@ private:
     HeadlessDemoResult& _result;
 };
 
+HeadlessDemoResult Stopped(Script& script, HeadlessDemoResult& result) {
+    script.Say("quit requested: the demo stops here");
+    result.quitRequested = true;
+    return result;
+}
+
 }  // namespace
 
 HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
@@ -73,6 +86,7 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
         return result;
     }
     session.RunFrames(2);
+    if (script.Quitting()) return Stopped(script, result);
     Game* game = session.Context().services.game.Get();
     DataManager* data = session.Context().services.dataManager.Get();
     if (!game || !data || game->state() != Game::States::Home) {
@@ -86,11 +100,13 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
     for (int i = 0; i < options.wins; ++i) {
         if (i == 0 && options.loseFirst) {
             script.Go(Game::States::Playing);
+            if (script.Quitting()) return Stopped(script, result);
             script.Say("playing, then the player's ghost dies: lose");
             script.Go(Game::States::Lose);
             script.Go(Game::States::Home);
         }
         script.Go(Game::States::Playing);
+        if (script.Quitting()) return Stopped(script, result);
         script.Say(fmt::format("playing level {}, no rival left: win", data->GetLevel()));
         game->Win();
         session.RunFrames(kFramesPerStep);

@@ -29,7 +29,8 @@ VXConfig VXConfig::Create(ash::Resources& resources) {
 
 void VXConfig::ResolveSecrets() {
     if (!SocialClientToken.empty()) {
-        // A secret committed with the asset would ship with every build: refuse it.
+        // A secret committed with the asset would ship with every build: refuse it, and keep it out of the log.
+        ash::log::AddSecret(SocialClientToken);
         LogWarning(" SocialClientToken must not be authored in the asset; it is ignored (set " +
                    std::string(SOCIAL_CLIENT_TOKEN_ENV) + " instead)");
         SocialClientToken.clear();

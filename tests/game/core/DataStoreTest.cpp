@@ -217,6 +217,19 @@ TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOther
     }
 }
 
+// A hostile store: 10 MB in a record that the reader stops in. The report names the key and quotes a bounded
+// piece of the value, not the value.
+TEST_F(DataStoreTest, AHugeDamagedRecordIsReportedInABoundedLine) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    for (const std::string& stored : {"{\"monsters\":[{\"id\":\"" + huge, huge}) {
+        store.SetString("MONSTERSDATA1", stored);
+        LogCapture log("data");
+        EXPECT_TRUE(data->MonstersData().monsters.empty());
+        ASSERT_EQ(log.Count("MONSTERSDATA1"), 1u);
+        EXPECT_LT(log.Messages()[0].size(), ash::log::kMaxMessageBytes + 100) << log.Messages()[0].substr(0, 300);
+    }
+}
+
 TEST_F(DataStoreTest, DeleteAllOnlyWhenForced) {
     data->NextLevel();
     keys->SetInt("COINS", 5);

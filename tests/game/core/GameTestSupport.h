@@ -5,8 +5,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
 #include "game/base/GameContext.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/base_sink.h>
 
 #include <atomic>
 #include <filesystem>
@@ -66,46 +66,8 @@ private:
 };
 
 /// Collects the messages logged in one category while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(std::string category) : _logger(ash::log::Get(category)), _sink(std::make_shared<Sink>()) {
-        _logger->sinks().push_back(_sink);
-    }
-    ~LogCapture() {
-        auto& sinks = _logger->sinks();
-        std::erase(sinks, _sink);
-    }
-
-    std::vector<std::string> Messages() const {
-        std::lock_guard lock(_sink->mutex);
-        return _sink->messages;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : Messages()) n += m.find(fragment) != std::string::npos;
-        return n;
-    }
-    size_t Size() const { return Messages().size(); }
-    void Clear() {
-        std::lock_guard lock(_sink->mutex);
-        _sink->messages.clear();
-    }
-
-private:
-    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
-        std::mutex mutex;
-        std::vector<std::string> messages;
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            std::lock_guard lock(mutex);
-            messages.emplace_back(msg.payload.data(), msg.payload.size());
-        }
-        void flush_() override {}
-    };
-
-    std::shared_ptr<spdlog::logger> _logger;
-    std::shared_ptr<Sink> _sink;
+struct LogCapture : ash::test::LogRecorder {
+    explicit LogCapture(std::string category) : LogRecorder(std::move(category)) {}
 };
 
 }  // namespace Kestrune::test
