@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Node.h"
-#include "game/combat/AnimationTrigger.h"
+#include "game/entities/AnimationTrigger.h"
 #include "game/core/Game.h"
 #include "game/entities/EntitySounds.h"
 #include "game/entities/Monster.h"
@@ -32,7 +32,9 @@ void OnKeyFrame(Monster& caster, std::function<void()> listener) {
         listener();
         return;
     }
-    relay->ListenOnly(std::move(listener));
+    // Only the latest request fires at the key frames: an earlier pending one is dropped.
+    relay->animationKeyTrigger().Clear();
+    relay->animationKeyTrigger().Subscribe(std::move(listener));
 }
 
 }  // namespace Kestrune::AbilitySteps
