@@ -4,9 +4,11 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
+#include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
 #include "game/publisher/PublisherComponents.h"
+#include "game/ui/UIComponents.h"
 
 namespace Kestrune {
 
@@ -19,6 +21,8 @@ void RegisterGameTypes(ash::Resources& resources) {
     ash::RegisterRenderAssets(resources);
     RegisterCoreComponents(registry);
     RegisterEntityTypes(resources);
+    RegisterCombatTypes(resources);
+    RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/entities/ADamageable.h"
+#include "game/ui/HubSO.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,8 @@ class Monster : public ADamageable {
     ash::Ref<ash::Node> indicator;
     /// The health bar's object, shown while possessed.
     ash::Ref<ash::Node> hpBar;
+    /// Colours and pictures of the in-play monster panel.
+    ash::Asset<HubSO> hub;
     std::vector<ash::Ref<ash::Node>> jetsVfx;
     ash::Ref<ATargetDetector> aTargetDetector;
     /// The two ability slots: the nodes the combat layer's ability holders sit on.
@@ -70,6 +73,7 @@ class Monster : public ADamageable {
         ASH_FIELD(f, highlighter);
         ASH_FIELD(f, indicator);
         ASH_FIELD(f, hpBar);
+        ASH_FIELD(f, hub);
         ASH_FIELD(f, jetsVfx);
         ASH_FIELD(f, aTargetDetector);
         ASH_FIELD(f, primaryAbility);

@@ -25,6 +25,9 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import meshes  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "abilitygen"))
+import loadout  # noqa: E402
+
 FREEZE_TILT = 8 | 32  # rotation about x and z frozen: bodies turn, never topple
 LIMBS = ["Body/Head", "Body/ArmL", "Body/ArmR", "LegL", "LegR", "Body/Tail", "Body/WingL", "Body/WingR"]
 
@@ -97,22 +100,25 @@ def monster_controller():
     return {
         "parameters": [{"name": "Moving", "type": "bool"}, {"name": "RunFast", "type": "bool"},
                        {"name": "Attack", "type": "trigger"}, {"name": "Hit", "type": "trigger"},
-                       {"name": "Death", "type": "trigger"}],
+                       {"name": "Death", "type": "trigger"}, {"name": "Shoot", "type": "trigger"}],
         "clips": [{"name": "Idle", "length": 1.6, "curves": idle},
                   {"name": "Walk", "length": 0.7, "curves": stride(0.7, 28)},
                   {"name": "Run", "length": 0.45, "curves": stride(0.45, 42)},
                   {"name": "Attack", "length": 0.6, "loop": False, "curves": attack,
                    "events": [{"time": 0.2, "method": "SoundSwoosh"}, {"time": 0.3, "method": "FireAnimationEvent"}]},
                   {"name": "Hit", "length": 0.35, "loop": False, "curves": hit},
-                  {"name": "Death", "length": 0.8, "loop": False, "curves": death}],
+                  {"name": "Death", "length": 0.8, "loop": False, "curves": death},
+                  {"name": "Shoot", "length": 0.5, "loop": False, "curves": attack,
+                   "events": [{"time": 0.2, "method": "FireAnimationEvent"}]}],
         "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}, {"name": "Run", "clip": "Run"},
                    {"name": "Attack", "clip": "Attack"}, {"name": "Hit", "clip": "Hit"},
-                   {"name": "Death", "clip": "Death"}],
+                   {"name": "Death", "clip": "Death"}, {"name": "Shoot", "clip": "Shoot"}],
         "defaultState": "Idle",
         "transitions": [
             {"from": "*", "to": "Death", "duration": 0.1, "conditions": [{"param": "Death"}]},
             {"from": "*", "to": "Hit", "duration": 0.05, "conditions": [{"param": "Hit"}]},
             {"from": "*", "to": "Attack", "duration": 0.05, "conditions": [{"param": "Attack"}]},
+            {"from": "*", "to": "Shoot", "duration": 0.05, "conditions": [{"param": "Shoot"}]},
             {"from": "Idle", "to": "Run", "duration": 0.15, "conditions": [{"param": "RunFast", "mode": "if"}]},
             {"from": "Idle", "to": "Walk", "duration": 0.15, "conditions": [{"param": "Moving", "mode": "if"}]},
             {"from": "Walk", "to": "Run", "duration": 0.15, "conditions": [{"param": "RunFast", "mode": "if"}]},
@@ -121,6 +127,7 @@ def monster_controller():
                                                                           {"param": "RunFast", "mode": "ifNot"}]},
             {"from": "Attack", "to": "Idle", "exitTime": 1.0, "duration": 0.1},
             {"from": "Hit", "to": "Idle", "exitTime": 1.0, "duration": 0.1},
+            {"from": "Shoot", "to": "Idle", "exitTime": 1.0, "duration": 0.1},
         ],
     }
 
@@ -238,7 +245,7 @@ def monster(entry, evolved):
         "fxPos": {"ref": "fx"}, "monsterAnimator": {"ref": "root"}, "highlighter": {"ref": "root"},
         "indicator": {"ref": "indicator"}, "hpBar": {"ref": "hpbar"}, "aTargetDetector": {"ref": "root"},
         "primaryAbility": {"ref": "primary"}, "secondAbility": {"ref": "second"},
-        "monsterFirePoint": {"ref": "fire"}, "playerMulti": {"ref": "tag"},
+        "monsterFirePoint": {"ref": "fire"}, "playerMulti": {"ref": "tag"}, "hub": f"UI/Hubs/{name}",
     }
     if not evolved:
         fields["evolvedMonsterPrefab"] = f"Monsters/{name}Evolved"
@@ -277,12 +284,29 @@ def monster(entry, evolved):
                                                                 "material": "Materials/Monsters/Indicator"}}]},
             {"name": "FxPos", "id": "fx", "position": vec(0, 0.1, 0)},
             {"name": "FirePoint", "id": "fire", "position": vec(0, body_y, radius + 0.2)},
-            {"name": "PrimaryAbility", "id": "primary"},
-            {"name": "SecondAbility", "id": "second"},
+            *ability_slots(m["id"], evolved),
+            melee_volume(m["id"], evolved, body_y, radius),
             hp_bar(top + 0.45, "#4CE06A"),
             name_tag(top + 1.35),
         ],
     }, {"shader": "Lit", "color": hex_colour(colour), "floats": {"rimStrength": 0.35, "specular": 0.25}}
+
+
+def ability_slots(monster_id, evolved):
+    primary, secondary = loadout.slots(monster_id, evolved)
+    return [{"name": "PrimaryAbility", "id": "primary",
+             "components": [{"type": "AbilityHolder", "fields": {"ability": primary}}]},
+            {"name": "SecondAbility", "id": "second",
+             "components": [{"type": "AbilityHolder", "fields": {"ability": secondary}}]}]
+
+
+def melee_volume(monster_id, evolved, body_y, radius):
+    """The melee hit volume in front of the body; closed until a strike opens it for the swing."""
+    return {"name": "MeleeVolume", "tag": "DamagingAbility", "active": False,
+            "position": vec(0, body_y, radius + 0.45),
+            "components": [{"type": "SphereCollider", "fields": {"radius": num(radius + 0.25), "isTrigger": True}},
+                           {"type": "DamageTrigger", "fields": {"damage": loadout.melee_damage(monster_id, evolved),
+                                                                "fxOnContact": "Effects/Hit", "fxSize": 1}}]}
 
 
 # Ghosts ------------------------------------------------------------------------------------------------------

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/resources/Template.h"
+#include "game/combat/AnAbilitySO.h"
+
+#include <string>
+
+namespace Kestrune {
+
+/// A bubble around the caster that makes it invincible for the active period. While the bubble of this
+/// asset's latest use still exists, a new use gives nothing (the slot still runs its timings).
+class ShieldAbilitySO : public AnAbilitySO {
+public:
+    static constexpr std::string_view kAssetType = "ShieldAbilitySO";
+    ASH_REFLECT_RECORD(ShieldAbilitySO)
+
+    static constexpr float GROW_TIME = 0.25f;
+
+    float shieldSize = 3.f;
+    ash::Asset<ash::Template> shieldPrefab;
+    std::string _prefabSound;
+
+    template <class F>
+    static void Reflect(F& f) {
+        AnAbilitySO::Reflect(f);
+        ASH_FIELD(f, shieldSize);
+        ASH_FIELD(f, shieldPrefab);
+        ASH_FIELD(f, _prefabSound);
+    }
+
+    void UseAbility(Monster& caster) const override;
+    void OnEnterCooldown() const override;
+    void Validate(const AbilityFault& fault) const override;
+    bool NeedsActiveTime() const override { return true; }
+
+    ash::Node* ShieldInstance() const { return _shieldInstance.Get(); }
+
+private:
+    mutable ash::Ref<ash::Node> _shieldInstance;
+};
+
+}  // namespace Kestrune
