@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the name tags' country flags: resources/Flags/<CODE>.png, one per language code the publisher's
 store keeps (the tag of a player whose device speaks that language). Each flag is built from stripes,
-crosses and discs, small (48 x 32) and simplified so it reads at tag size. Output is deterministic: run it
+crosses and discs, small (48 x 32) and simplified so it reads at tag size. Also the round pictures of the
+on-screen stick: resources/UI/Disc.png and resources/UI/Ring.png (white, soft-edged, tinted in use). Output is deterministic: run it
 after changing a design and commit the files. `--check` compares instead of writing and fails when a
 committed file is out of date.
 
@@ -141,19 +142,30 @@ FLAGS = {
 }
 
 
-def png(paint):
+def round_picture(size, inner):
+    """White disc (inner 0) or ring (inner: the hole's radius as a fraction), alpha-antialiased edges."""
+    def paint(x, y):
+        r = ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 / (size / 2)
+        outer_alpha = max(0.0, min(1.0, (1.0 - r) * size / 2))
+        inner_alpha = 1.0 if inner == 0 else max(0.0, min(1.0, (r - inner) * size / 2))
+        return (255, 255, 255, round(255 * outer_alpha * inner_alpha))
+    return paint
+
+
+def png(paint, width=W, height=H):
     rows = []
-    for y in range(H):
+    for y in range(height):
         row = bytearray([0])
-        for x in range(W):
-            row.extend(paint(x, y))
-            row.append(255)
+        for x in range(width):
+            c = paint(x, y)
+            row.extend(c[:3])
+            row.append(c[3] if len(c) > 3 else 255)
         rows.append(bytes(row))
     raw = b"".join(rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
@@ -162,12 +174,14 @@ def main():
     parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
     args = parser.parse_args()
-    folder = pathlib.Path(args.out) / "Flags"
-    folder.mkdir(parents=True, exist_ok=True)
+    out = pathlib.Path(args.out)
+    pictures = {f"Flags/{code}.png": png(paint) for code, paint in FLAGS.items()}
+    pictures["UI/Disc.png"] = png(round_picture(64, 0), 64, 64)
+    pictures["UI/Ring.png"] = png(round_picture(128, 0.86), 128, 128)
     stale = []
-    for code, paint in FLAGS.items():
-        path = folder / f"{code}.png"
-        data = png(paint)
+    for relative, data in pictures.items():
+        path = out / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
         if args.check:
             if not path.exists() or path.read_bytes() != data:
                 stale.append(str(path))
