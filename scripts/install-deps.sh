@@ -12,6 +12,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei python3
   # the fuzzing harnesses (scripts/fuzz.sh): clang, its libFuzzer and sanitizer runtimes, the symbolizer
   clang-14 libclang-rt-14-dev llvm-14
+  # the games server: PostgreSQL client library, a throw-away PostgreSQL server for its tests, and a
+  # headless browser for the dashboard test
+  libpq-dev postgresql chromium
 )
 
 missing=()

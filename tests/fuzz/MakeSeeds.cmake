@@ -16,6 +16,7 @@ seed_copy(json "resources/*.json")
 # The record the json harness reads, with every kind of member it has.
 file(WRITE ${OUT}/json/record.json [=[{"monsters":[{"id":1,"level":0,"isUnlocked":true,"xp":0.0},{"id":2,"level":3,"isUnlocked":false,"xp":12.5}],"counters":{"COINS":250,"RANK":-1},"series":{"hp":[0.5,1e10,-0.0]},"name":"Kes","small":[1,null,255],"mode":1,"big":18446744073709551615,"nested":[[{"id":7}],[]]}]=])
 seed_copy(config "resources/VXConfigData.json")
+seed_copy(session "tests/server/data/*.json")
 seed_copy(obj "resources/*.obj")
 seed_copy(material "resources/Materials/*.json")
 seed_copy(wav "resources/Sounds/Effects/*.wav")

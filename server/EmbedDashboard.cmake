@@ -1,0 +1,11 @@
+# Writes the dashboard's files as C++ raw string literals.
+set(text "// Generated from server/dashboard by EmbedDashboard.cmake.\n#include \"server/http/DashboardAssets.h\"\n\nnamespace Kestrune::Server {\n")
+foreach(pair "Html;dashboard.html" "Js;dashboard.js" "Css;dashboard.css")
+  list(GET pair 0 name)
+  list(GET pair 1 file)
+  file(READ ${DIR}/${file} content)
+  string(APPEND text "const char* const kDashboard${name} = R\"KDASH(${content})KDASH\";\n")
+endforeach()
+string(APPEND text "}  // namespace Kestrune::Server\n")
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
