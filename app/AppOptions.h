@@ -26,6 +26,12 @@ struct AppOptions {
     int height = 0;
     /// Window: start the first level at once instead of waiting on the home screen.
     bool play = false;
+    /// The player's side is played by the bot (headless: a series of levels reported as JSON lines).
+    bool autoplay = false;
+    /// Headless autoplay: levels to play.
+    int levels = 5;
+    /// The data folder is a fresh temporary one (headless runs without --data-dir).
+    bool temporaryData = false;
 };
 
 struct ParseResult {

@@ -1,10 +1,13 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/TempDataDir.h"
 #include "app/WindowRun.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/scene/Application.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -17,7 +20,19 @@ int main(int argc, char** argv) {
     }
     const AppOptions& options = *parsed.options;
 
-    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = options.dataDir});
+    // Throwaway headless runs never touch the player's own progress unless asked to.
+    std::optional<TempDataDir> scratch;
+    std::string dataOverride = options.dataDir;
+    if (dataOverride.empty() && options.mode == RunMode::Headless && (options.demo || options.autoplay)) {
+        scratch.emplace();
+        if (!scratch->Ok()) {
+            std::cerr << scratch->Error() << '\n';
+            return 1;
+        }
+        dataOverride = scratch->Path().string();
+        std::cerr << "using a fresh temporary data folder " << dataOverride << " (removed at exit; --data-dir keeps one)\n";
+    }
+    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = dataOverride});
     if (!dataDir.Ok()) {
         std::cerr << "no data folder: " << dataDir.error << '\n';
         return 1;
