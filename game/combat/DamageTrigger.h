@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
+#include "game/combat/IMeleeVolume.h"
 #include "game/core/VXBehaviour.h"
 #include "game/entities/IDamageable.h"
 
@@ -12,7 +13,7 @@ namespace Kestrune {
 /// A contact damage volume (a monster's melee hit volume): every entity entering it while it is enabled
 /// takes `damage` once per entry, except the volume's own owner when `ignoreSelf`. Optionally plays a
 /// contact effect at the touched point, or a ground effect at the owning monster.
-class DamageTrigger : public VXBehaviour {
+class DamageTrigger : public VXBehaviour, public IMeleeVolume {
     ASH_COMPONENT(DamageTrigger)
 
     float damage = 10.f;
@@ -36,6 +37,8 @@ class DamageTrigger : public VXBehaviour {
         ASH_FIELD(f, isGroundFx);
         ASH_FIELD(f, offset);
     }
+
+    void WeakenBy(float divisor) override { damage /= divisor; }
 
 protected:
     void OnEnable() override;

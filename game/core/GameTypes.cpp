@@ -9,6 +9,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
 #include "game/publisher/PublisherComponents.h"
+#include "game/ui/UIComponents.h"
 
 namespace Kestrune {
 
@@ -23,6 +24,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
     RegisterAiTypes(resources);
+    RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

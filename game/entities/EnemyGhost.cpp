@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/combat/IMeleeVolume.h"
 #include "game/core/Cam.h"
 #include "game/core/Game.h"
 #include "game/entities/VfxManager.h"
@@ -13,6 +14,8 @@ void EnemyGhost::PossessMonster(Monster& monster) {
     monster.SetOutlineColor();
     monster.baseHps *= HPS_FACTOR;
     monster.SetHps(monster.baseHps);
+    monster.UpdateBar();
+    if (IMeleeVolume* melee = monster.GetNode().FindInSubtree<IMeleeVolume>(true)) melee->WeakenBy(MELEE_DIVISOR);
 }
 
 void EnemyGhost::Kill() {

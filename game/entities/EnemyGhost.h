@@ -5,12 +5,14 @@
 
 namespace Kestrune {
 
-/// A rival ghost, steered by the ghost AI. Its monsters are weaker (three quarters of their hit points) and
-/// wear the rivals' outline colours; its death is announced to every level through `onEnemyKilled`.
+/// A rival ghost, steered by the ghost AI. Its monsters are weaker (three quarters of their hit points, a third of their
+/// melee damage) and wear the rivals' outline colours; its death is announced to every level through `onEnemyKilled`.
 class EnemyGhost : public AGhost, public IRivalGhost {
     ASH_COMPONENT(EnemyGhost)
 
     static constexpr float HPS_FACTOR = 0.75f;
+    /// A rival's monster's melee strikes deal a third of their damage.
+    static constexpr float MELEE_DIVISOR = 3.f;
     static constexpr float EXPLOSION_SIZE = 10.f;
     static constexpr float SHAKE_INTENSITY = 3.5f;
     static constexpr float SHAKE_TIME = 0.25f;

@@ -10,6 +10,7 @@
 #include "game/entities/EntitySounds.h"
 #include "game/entities/VfxManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,7 +28,24 @@ VfxManager* Effects() {
 
 }  // namespace
 
-void Monster::OnStart() { SetMonsterState(MonsterState::Inanimate); }
+void Monster::OnStart() {
+    if (const ash::Node* bar = hpBar.Get()) {
+        std::vector<ash::UIImage*> images;
+        bar->FindAllInSubtree(images, true);
+        for (ash::UIImage* image : images)
+            if (image->fillMethod != ash::FillMethod::None) {
+                _barFill = image;
+                break;
+            }
+    }
+    SetMonsterState(MonsterState::Inanimate);
+}
+
+void Monster::UpdateBar() {
+    if (ash::UIImage* fill = _barFill.Get()) fill->fillAmount = BarFill();
+}
+
+float Monster::BarFill() const { return baseHps > 0.f ? std::clamp(hps() / baseHps, 0.f, 1.f) : 0.f; }
 
 void Monster::OnUpdate() {
     ADamageable::OnUpdate();
@@ -60,6 +78,7 @@ void Monster::SetMonsterState(MonsterState value) {
     switch (value) {
         case MonsterState::Possessed:
             if (ash::Node* bar = hpBar.Get()) bar->SetActive(true);
+            UpdateBar();
             if (ash::Outline* outline = highlighter.Get()) outline->SetEnabled(true);
             if (ash::Animator* animator = monsterAnimator.Get()) animator->SetSpeed(1.f);
             SetLayerOfBody(MONSTERS_LAYER);
@@ -127,12 +146,14 @@ void Monster::_TakeDamage(float damage) {
     if (ash::Animator* animator = monsterAnimator.Get(); animator && isAlive()) animator->SetTrigger("Hit");
     PlayEntitySound("Punch" + std::to_string(GetRandom().Range(1, 4)), 1.f, 0.8f, 1.2f);
     if (ComeToLife* look = comeToLife.Get()) look->BlinkDamage();
+    UpdateBar();
 }
 
 void Monster::Heal(float healAmount, bool allowOverHeal) {
     ADamageable::Heal(healAmount, allowOverHeal);
     if (VfxManager* effects = Effects())
         effects->GetNPlayVfx("Heal", GetNode().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), 5.f);
+    UpdateBar();
 }
 
 }  // namespace Kestrune

@@ -3,6 +3,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/entities/ADamageable.h"
+#include "game/ui/HubSO.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@ namespace ash {
 class Animator;
 class Node;
 class Outline;
+class UIImage;
 }  // namespace ash
 
 namespace Kestrune {
@@ -48,6 +50,8 @@ class Monster : public ADamageable {
     ash::Ref<ash::Node> indicator;
     /// The health bar's object, shown while possessed.
     ash::Ref<ash::Node> hpBar;
+    /// Colours and pictures of the in-play monster panel.
+    ash::Asset<HubSO> hub;
     std::vector<ash::Ref<ash::Node>> jetsVfx;
     ash::Ref<ATargetDetector> aTargetDetector;
     /// The two ability slots: the nodes the combat layer's ability holders sit on.
@@ -69,6 +73,7 @@ class Monster : public ADamageable {
         ASH_FIELD(f, highlighter);
         ASH_FIELD(f, indicator);
         ASH_FIELD(f, hpBar);
+        ASH_FIELD(f, hub);
         ASH_FIELD(f, jetsVfx);
         ASH_FIELD(f, aTargetDetector);
         ASH_FIELD(f, primaryAbility);
@@ -96,6 +101,9 @@ class Monster : public ADamageable {
 
     /// Where possession effects play: `fxPos`, or the monster itself.
     const ash::Node& FxNode() const;
+    /// The health bar's fill follows the hit points (the bar's first filled image).
+    void UpdateBar();
+    float BarFill() const;
 
 protected:
     void OnStart() override;
@@ -106,6 +114,7 @@ private:
     void SetLayerOfBody(const char* layerName);
 
     MonsterState _monsterState = MonsterState::None;
+    ash::Ref<ash::UIImage> _barFill;
     ash::Ref<AGhost> _myGhost;
     bool _wasPossessed = false;
     bool _rivalOutline = false;
@@ -114,6 +123,7 @@ private:
 }  // namespace Kestrune
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/UIImage.h"
 #include "engine/render/Outline.h"
 #include "game/ai/ATargetDetector.h"
 #include "game/entities/AGhost.h"

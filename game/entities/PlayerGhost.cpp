@@ -44,6 +44,7 @@ void PlayerGhost::PossessMonster(Monster& monster) {
     if (Cam* cam = CAM.Get()) cam->SetVcamBossLookAt();
     monster.baseHps *= HPS_FACTOR;
     monster.SetHps(monster.baseHps);
+    monster.UpdateBar();
 }
 
 void PlayerGhost::Kill() {

@@ -6,7 +6,10 @@
 - resources/Combat/*.json: the projectile, beam and shield templates the abilities spawn, the explosive
   crate and the loose pieces the level generator places;
 - resources/Materials/Combat/*.json: their colours;
-- resources/UI/Icons/<Kind>.png: the ability button icons, drawn procedurally.
+- resources/UI/Icons/<Kind>.png: the ability button icons, and Evolved<id>.png, the evolved form's badge on the
+  monster panel, all drawn procedurally;
+- resources/UI/MenuGame.json: the in-play screen; resources/UI/Hubs/Monster<id>[Evolved].json: the panel's
+  colour and pictures for each monster (hud.py).
 
 Output is deterministic: run it after changing a design and commit the files. `--check` compares instead of
 writing and fails when a committed file is out of date.
@@ -21,6 +24,12 @@ import re
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "monstergen"))
+import hud  # noqa: E402
+import loadout  # noqa: E402
+from roster import ROSTER  # noqa: E402
 
 SHOT_LAYERS = ["Default", "Monsters", "Ghosts", "Possessable"]
 
@@ -257,6 +266,31 @@ def icon_pixels(kind):
     return rows
 
 
+def badge_pixels(rgb):
+    """A round badge in the evolved form's colour with a rising chevron."""
+    r, g, b = rgb
+    rows = []
+    n = ICON_SIZE
+    for j in range(n):
+        row = bytearray()
+        for i in range(n):
+            x = (i + 0.5) / n * 2 - 1
+            y = 1 - (j + 0.5) / n * 2
+            aa = 2.0 / n
+            disc = max(0.0, min(1.0, 0.5 - (math.hypot(x, y) - 0.92) / aa))
+            chevron = min(seg(x, y, -0.4, -0.1, 0, 0.3), seg(x, y, 0, 0.3, 0.4, -0.1),
+                          seg(x, y, -0.4, -0.45, 0, -0.05), seg(x, y, 0, -0.05, 0.4, -0.45)) - 0.09
+            mark = max(0.0, min(1.0, 0.5 - chevron / aa))
+            light = 0.8 + 0.2 * y
+            cr = (1 - mark) * r * light + mark
+            cg = (1 - mark) * g * light + mark
+            cb = (1 - mark) * b * light + mark
+            row += bytes((round(min(1.0, cr) * 255), round(min(1.0, cg) * 255), round(min(1.0, cb) * 255),
+                          round(disc * 255)))
+        rows.append(bytes(row))
+    return rows
+
+
 def png(rows, width, height):
     raw = b"".join(b"\x00" + row for row in rows)
 
@@ -274,6 +308,10 @@ def render(document):
     text = re.sub(r"\[\s+([-0-9.e, \n\"A-Za-z]+?)\s+\]",
                   lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", text)
     return text + "\n"
+
+
+def hex_colour(rgb):
+    return "#" + "".join(f"{max(0, min(255, round(c * 255))):02X}" for c in rgb)
 
 
 def clean(fields):
@@ -294,6 +332,17 @@ def outputs():
         files[f"Materials/Combat/{name}.json"] = render(material)
     for kind in KIND_COLOURS:
         files[f"UI/Icons/{kind}.png"] = png(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
+    files["UI/MenuGame.json"] = render(hud.menu_game())
+    for entry in ROSTER:
+        mid = entry["id"]
+        files[f"UI/Icons/Evolved{mid}.png"] = png(badge_pixels(entry["evolved"]["colour"]), ICON_SIZE, ICON_SIZE)
+        for evolved in (False, True):
+            colour = entry["evolved"]["colour"] if evolved else entry["colour"]
+            kinds = [ABILITIES[p.split("/")[1].removesuffix("Evolved")][1 if evolved else 0]["kind"]
+                     for p in loadout.slots(mid, evolved)]
+            badge = None if evolved else f"UI/Icons/Evolved{mid}"
+            name = f"Monster{mid}" + ("Evolved" if evolved else "")
+            files[f"UI/Hubs/{name}.json"] = render(hud.hub(hex_colour(colour), kinds[0], kinds[1], badge))
     return files
 
 

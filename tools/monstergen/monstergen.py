@@ -244,7 +244,7 @@ def monster(entry, evolved):
         "fxPos": {"ref": "fx"}, "monsterAnimator": {"ref": "root"}, "highlighter": {"ref": "root"},
         "indicator": {"ref": "indicator"}, "hpBar": {"ref": "hpbar"}, "aTargetDetector": {"ref": "root"},
         "primaryAbility": {"ref": "primary"}, "secondAbility": {"ref": "second"},
-        "monsterFirePoint": {"ref": "fire"}, "playerMulti": {"ref": "tag"},
+        "monsterFirePoint": {"ref": "fire"}, "playerMulti": {"ref": "tag"}, "hub": f"UI/Hubs/{name}",
     }
     if not evolved:
         fields["evolvedMonsterPrefab"] = f"Monsters/{name}Evolved"

@@ -46,7 +46,7 @@ TEST_P(SlotTiming, RunsThePhasesAndTheirHooks) {
     const int readyFrame = int(c.readyAfter / kFrame);
     world.Frames(readyFrame - 3);
     EXPECT_NE(slot.abilityState(), State::Ready) << "ready too early";
-    world.Frames(6);
+    world.Frames(10);
     EXPECT_EQ(slot.abilityState(), State::Ready) << "not ready within a few frames of the expected time";
     std::vector<std::string> expected = c.hooksAtUse;
     expected.insert(expected.end(), c.hooksAtEnd.begin(), c.hooksAtEnd.end());

@@ -107,6 +107,9 @@ inline ash::Asset<ash::Template> MonsterTemplate(const std::string& path, int id
         monster->indicator = marker.get();
         root.AddChild(std::move(marker));
         auto bar = std::make_unique<ash::Node>("HpBar");
+        auto fill = std::make_unique<ash::Node>("Fill");
+        fill->AddComponent<ash::UIImage>()->fillMethod = ash::FillMethod::Horizontal;
+        bar->AddChild(std::move(fill));
         monster->hpBar = bar.get();
         root.AddChild(std::move(bar));
         monster->playerMulti = AddTag(root);

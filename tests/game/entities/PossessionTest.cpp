@@ -100,7 +100,11 @@ TEST_F(PossessionTest, TheKillingBlowThrowsTheGhostOutAndTheBodySinksForGood) {
     ghost->onMonsterExited().Subscribe([&](Monster* m) { exited.push_back(m); });
     const glm::vec3 bodyAt = monster.GetNode().Position();
 
-    monster.TakeDamage(299.f);
+    EXPECT_FLOAT_EQ(monster.BarFill(), 1.f);
+    monster.TakeDamage(150.f);
+    EXPECT_FLOAT_EQ(monster.hpBar->Child(0)->GetComponent<ash::UIImage>()->fillAmount, 0.5f) << "the bar follows";
+    world.Seconds(0.2f);
+    monster.TakeDamage(149.f);
     world.Seconds(0.2f);
     EXPECT_EQ(ghost->currentMonster(), &monster);
     monster.TakeDamage(5.f);

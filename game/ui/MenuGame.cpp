@@ -1,0 +1,171 @@
+#include "game/ui/MenuGame.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/combat/AbilityHolder.h"
+#include "game/core/Cam.h"
+#include "game/core/Player.h"
+#include "game/entities/Monster.h"
+#include "game/entities/PlayerGhost.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/VXManager.h"
+
+#include <vector>
+
+namespace Kestrune {
+namespace {
+
+GameUtils::AdsManager* Ads() {
+    GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get();
+    return vx ? vx->adsManager().Get() : nullptr;
+}
+
+PlayerGhost* Ghost() {
+    Player* player = VXBehaviour::PLAYER.Get();
+    return player ? player->playerGhost() : nullptr;
+}
+
+/// Whether the level being played holds a boss (a component of that name below the level).
+bool LevelHasBoss() {
+    Game* game = VXBehaviour::GAME.Get();
+    return game && game->IsBossMap();
+}
+
+}  // namespace
+
+void MenuGame::OnCreate() {
+    AMenu::OnCreate();
+    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &MenuGame::OnStateChanged);
+}
+
+void MenuGame::OnStateChanged(Game::States state) {
+    if (state == Game::States::Playing) Reset();
+}
+
+void MenuGame::Bind(ash::Ref<ash::Button>& button, void (MenuGame::*handler)()) {
+    if (ash::Button* b = button.Get()) b->onClick.Subscribe(this, [this, handler] { (this->*handler)(); });
+}
+
+void MenuGame::OnStart() {
+    if (hideJoystick)
+        if (ash::Joystick* stick = joystick.Get(); stick && stick->GetNode().ChildCount() > 0) {
+            std::vector<ash::UIImage*> images;
+            stick->GetNode().Child(0)->FindAllInSubtree(images, true);
+            for (ash::UIImage* image : images) image->SetEnabled(false);
+        }
+    Bind(bBack, &MenuGame::Back);
+    Bind(bSkip, &MenuGame::Skip);
+    Bind(bExit, &MenuGame::Exit);
+    Bind(bZoomPlus, &MenuGame::ZoomPlus);
+    Bind(bZoomMinus, &MenuGame::ZoomMinus);
+    if (Hud* hud = monsterHUD.Get())
+        if (ash::Button* evolve = hud->evolveButton.Get())
+            evolve->onClick.Subscribe(this, [this] { Evolve(); });
+}
+
+void MenuGame::OnEnable() {
+    if (ash::Button* skip = bSkip.Get()) skip->GetNode().SetActive(false);
+    ShowSkipButton();
+}
+
+void MenuGame::OnDisplay() {
+    if (ash::Node* panel = monsterWarningPanel.Get()) panel->SetActive(LevelHasBoss());
+}
+
+void MenuGame::ShowSkipButton() {
+    // A wait started by an earlier showing that was cut short by a hide never fires (the menu's routines
+    // die with its deactivation); the counter guards against two waits of one showing.
+    const int wait = ++_skipWait;
+    InvokeCallback(SKIP_DELAY, [this, wait] {
+        ash::Button* skip = bSkip.Get();
+        if (wait != _skipWait || !skip) return;
+        ash::Node& node = skip->GetNode();
+        node.SetActive(true);
+        node.SetLocalScale(glm::vec3(0.f));
+        ScaleUp(node, 1.f);
+    });
+}
+
+void MenuGame::ScaleUp(ash::Node& rect, float scale) {
+    ash::TweenSystem* tweens = GetScene()->GetSystem<ash::TweenSystem>();
+    if (!tweens) {
+        rect.SetLocalScale(glm::vec3(scale));
+        return;
+    }
+    ash::Ref<ash::Node> node = &rect;
+    tweens->Scale(rect, scale, POP_TIME).SetEase(ash::Ease::Linear).BindLifetime(rect).OnComplete([node] {
+        if (ash::Node* n = node.Get())
+            if (ash::TweenSystem* t = n->GetScene()->GetSystem<ash::TweenSystem>())
+                t->PunchScale(*n, glm::vec3(POP_PUNCH), POP_TIME, 1, 1.f).BindLifetime(*n);
+    });
+}
+
+void MenuGame::Reset() {
+    PlayerGhost* ghost = Ghost();
+    if (!ghost) return;
+    ghost->onMonsterPossessed().Subscribe(this, [this](Monster* monster) {
+        if (!monster) return;
+        SetHub(monster->hub.Get(), *monster);
+        ShowMonsterHud();
+    });
+    ghost->onMonsterExited().Subscribe(this, [this](Monster*) { HideMonsterHud(); });
+}
+
+void MenuGame::ResetMonsterPanel() {
+    if (Hud* hud = monsterHUD.Get()) hud->ResetHUD();
+}
+
+void MenuGame::ShowMonsterHud() {
+    if (Hud* hud = monsterHUD.Get()) hud->ShowHUD();
+}
+
+void MenuGame::HideMonsterHud() {
+    if (Hud* hud = monsterHUD.Get()) hud->HideHUD();
+}
+
+void MenuGame::SetHub(const HubSO* hub, Monster& monster) {
+    if (hub) {
+        for (const ash::Ref<ash::UIImage>& side : {hubColorR, hubColorL})
+            if (ash::UIImage* image = side.Get()) image->color = hub->hubColor;
+        if (UIAbilityButton* button = primaryAbilityButton.Get()) button->SetIcon(hub->primaryAbilityIcon.asset);
+        if (UIAbilityButton* button = secondaryAbilityButton.Get()) button->SetIcon(hub->secondaryAbilityIcon.asset);
+        if (hub->evolvedMonsterIcon)
+            if (ash::UIImage* image = evolvedMonsterImage.Get()) image->SetSprite(hub->evolvedMonsterIcon.asset);
+    }
+    if (UIAbilityButton* button = primaryAbilityButton.Get()) button->SetAbilityHolder(SlotOf(monster.primaryAbility));
+    if (UIAbilityButton* button = secondaryAbilityButton.Get()) button->SetAbilityHolder(SlotOf(monster.secondAbility));
+    if (Hud* hud = monsterHUD.Get()) hud->ShowEvolution(hub && hub->evolvedMonsterIcon);
+}
+
+void MenuGame::Back() {
+    auto home = [] {
+        if (Game* game = GAME.Get()) game->SetState(Game::States::Home);
+    };
+    if (GameUtils::AdsManager* ads = Ads()) ads->ShowInterstitial(home);
+    else home();
+}
+
+void MenuGame::Skip() {
+    if (GameUtils::AdsManager* ads = Ads())
+        ads->ShowRewarded([](bool success) {
+            if (Game* game = GAME.Get(); success && game) game->Win();
+        });
+}
+
+void MenuGame::Exit() {
+    if (PlayerGhost* ghost = Ghost()) ghost->ExitMonster();
+}
+
+void MenuGame::Evolve() {
+    if (PlayerGhost* ghost = Ghost()) ghost->RequestEvolve();
+}
+
+void MenuGame::ZoomPlus() {
+    if (Cam* cam = CAM.Get()) cam->ZoomPlus();
+}
+
+void MenuGame::ZoomMinus() {
+    if (Cam* cam = CAM.Get()) cam->ZoomMinus();
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,30 @@
+#include "game/ui/UIComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "game/ui/ButtonAnimator.h"
+#include "game/ui/Finger.h"
+#include "game/ui/HpBarTrail.h"
+#include "game/ui/HubSO.h"
+#include "game/ui/Hud.h"
+#include "game/ui/MenuGame.h"
+#include "game/ui/SelectIndicator.h"
+#include "game/ui/UIAbilityButton.h"
+
+namespace Kestrune {
+
+void RegisterUiTypes(ash::Resources& resources) {
+    ash::ComponentRegistry& registry = resources.Components();
+    if (!registry.Find("Button")) registry.Register<ash::Button>();
+    registry.Register<MenuGame>();
+    registry.Register<Hud>();
+    registry.Register<UIAbilityButton>();
+    registry.Register<HpBarTrail>();
+    registry.Register<Finger>();
+    registry.Register<SelectIndicator>();
+    registry.Register<ButtonAnimator>();
+    resources.RegisterDataAsset<HubSO>();
+}
+
+}  // namespace Kestrune
