@@ -89,7 +89,9 @@ void Monster::SetMonsterState(MonsterState value) {
             if (ash::Outline* outline = highlighter.Get()) outline->SetEnabled(false);
             if (ash::Animator* animator = monsterAnimator.Get()) animator->SetSpeed(INANIMATE_ANIMATOR_SPEED);
             SetLayerOfBody(POSSESSABLE_LAYER);
+            // A ghost may take the body within the delay; the grey must not land on a monster come to life.
             InvokeCallback(GREY_DELAY, [this] {
+                if (_monsterState != MonsterState::Inanimate) return;
                 if (ComeToLife* look = comeToLife.Get()) look->GreyObject();
             });
             break;

@@ -163,7 +163,7 @@ def name_tag(height, width=320):
             "components": [
                 {"type": "Canvas", "fields": {"mode": 1, "worldSize": vec(width, 84), "worldUnitsPerCanvasUnit": 0.005,
                                               "faceCamera": True, "sortOrder": 5}},
-                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                 {"type": "UIImage", "fields": {"color": "#10141C99", "raycastTarget": False}},
             ],
             "children": [
@@ -188,7 +188,7 @@ def hp_bar(height, colour):
         "components": [
             {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 26], "worldUnitsPerCanvasUnit": 0.0065,
                                           "faceCamera": True, "sortOrder": 4}},
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "UIImage", "fields": {"color": "#1A1A1ACC", "raycastTarget": False}},
         ],
         "children": [{"name": "Fill", "components": [
@@ -277,7 +277,7 @@ def monster(entry, evolved):
                 {"name": "Pupils", "components": [{"type": "SkinnedMeshRenderer", "fields": {
                     "parts": pupils, "material": "Materials/Monsters/Pupil"}}]},
             ]},
-            {"name": "Indicator", "id": "indicator", "position": vec(0, top + 0.9, 0), "rotation": [180, 0, 0],
+            {"name": "Indicator", "id": "indicator", "position": vec(0, top + 0.6, 0), "rotation": [180, 0, 0],
              "scale": [0.35, 0.45, 0.35],
              "components": [{"type": "MeshRenderer", "fields": {"mesh": "Meshes/Cone",
                                                                 "material": "Materials/Monsters/Indicator"}}]},
@@ -285,8 +285,8 @@ def monster(entry, evolved):
             {"name": "FirePoint", "id": "fire", "position": vec(0, body_y, radius + 0.2)},
             *ability_slots(m["id"], evolved),
             melee_volume(m["id"], evolved, body_y, radius),
-            hp_bar(top + 0.25, "#4CE06A"),
-            name_tag(top + 0.8),
+            hp_bar(top + 0.45, "#4CE06A"),
+            name_tag(top + 1.35),
         ],
     }, {"shader": "Lit", "color": hex_colour(colour), "floats": {"rimStrength": 0.35, "specular": 0.25}}
 
@@ -346,7 +346,7 @@ def ghost(kind):
                     "shape": {"type": "Sphere", "radius": 0.4},
                     "sizeOverLifetime": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}}}]},
             ]},
-            name_tag(2.6, 320),
+            name_tag(3.0, 320),
         ],
     }, {"shader": "Transparent", "color": colour + "EE", "floats": {"rimStrength": 0.9, "rimPower": 2}}
 

@@ -54,14 +54,16 @@ ash::Asset<ash::Template> MakeTemplate(const std::string& path, Build&& build) {
     return asset;
 }
 
-/// A tag panel below `parent`, wired into a PlayerMulti on `parent`.
+/// A name tag below `parent`: a "Tag" node with the PlayerMulti, whose first child is the panel.
 inline PlayerMulti* AddTag(ash::Node& parent) {
-    auto* tag = parent.AddComponent<PlayerMulti>();
+    auto tagNode = std::make_unique<ash::Node>("Tag");
+    auto* tag = tagNode->AddComponent<PlayerMulti>();
     auto panel = std::make_unique<ash::Node>("TagPanel");
     panel->SetLocalPosition({0.f, 2.f, 0.f});
     tag->_pseudoText = panel->AddComponent<ash::UIText>();
     tag->_flagImage = panel->AddComponent<ash::UIImage>();
-    parent.AddChild(std::move(panel));
+    tagNode->AddChild(std::move(panel));
+    parent.AddChild(std::move(tagNode));
     return tag;
 }
 

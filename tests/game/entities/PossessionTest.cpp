@@ -143,6 +143,20 @@ TEST_F(PossessionTest, AGhostThrownOutBesideAnotherMonsterTakesItOnTheNextFrames
     EXPECT_EQ(ghost->currentMonster(), &next);
 }
 
+TEST_F(PossessionTest, AMonsterTakenAtOnceKeepsItsColoursAndALeftOneTurnsGrey) {
+    // In range from the first frame: possessed before the delayed grey of its start would land.
+    Monster& monster = world.SpawnMonster({1.f, 1.f, 0.f});
+    world.Frames(2);
+    ASSERT_EQ(ghost->currentMonster(), &monster);
+    world.Seconds(1.5f);
+    auto* body = monster.GetNode().Find("Body")->GetComponent<ash::MeshRenderer>();
+    ASSERT_EQ(monster.comeToLife->TrackedCount(), 1u);
+    EXPECT_EQ(body->GetMaterial().MainColor(), monster.comeToLife->RecordedColor(0)) << "its own colours";
+    monster.Kill();
+    world.Seconds(1.f);
+    EXPECT_EQ(body->GetMaterial().MainColor(), monster.comeToLife->GreyColor()) << "grey once left";
+}
+
 TEST_F(PossessionTest, InanimateMonstersIgnoreDamage) {
     Monster& monster = world.SpawnMonster({8.f, 1.f, 0.f});
     world.Frames(2);

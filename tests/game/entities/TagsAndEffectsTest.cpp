@@ -131,7 +131,7 @@ TEST(Tags, ShowPopsFromNothingAndHideShrinksAway) {
     ash::Node* owner = world.scene.CreateNode("Owner");
     owner->SetActive(false);
     PlayerMulti* tag = AddTag(*owner);
-    owner->Child(0)->SetLocalScale(glm::vec3(0.02f));
+    owner->Child(0)->Child(0)->SetLocalScale(glm::vec3(0.02f));
     owner->SetActive(true);
     ash::Node* panel = tag->Panel();
     EXPECT_FALSE(panel->ActiveSelf());
