@@ -30,8 +30,10 @@ struct AppOptions {
     bool autoplay = false;
     /// Headless autoplay: levels to play.
     int levels = 5;
-    /// The data folder is a fresh temporary one (headless runs without --data-dir).
-    bool temporaryData = false;
+    /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
+    std::string panel;
+    /// Interface language code to switch to at start ("" keeps the stored one).
+    std::string language;
 };
 
 struct ParseResult {

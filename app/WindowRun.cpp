@@ -19,6 +19,9 @@
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/publisher/I18nManager.h"
+#include "game/publisher/PublisherPanels.h"
+#include "game/publisher/VXManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -142,6 +145,11 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 1;
     }
 
+    GameUtils::VXManager* publisher = GameUtils::VXManager::instance.Get();
+    if (publisher && !options.language.empty())
+        if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
+    bool panelPending = publisher && !options.panel.empty();
+
     PlayerBot bot;
     AutoplayFlow autoplayFlow;
     FrameClock clock;
@@ -170,6 +178,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         }
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
+        // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
+        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};

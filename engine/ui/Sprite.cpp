@@ -24,8 +24,10 @@ std::shared_ptr<Sprite> Sprite::Make(std::string name, int width, int height) {
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
     int w = 0, h = 0, channels = 0;
+    // The flip is a setting of the whole image library: set back at once so other loaders see rows top first.
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_set_flip_vertically_on_load(0);
     if (!pixels) {
         ASH_LOG_ERROR("ui", "{}: cannot decode picture ({})", path, stbi_failure_reason());
         return nullptr;

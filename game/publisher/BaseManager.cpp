@@ -5,6 +5,7 @@
 namespace Kestrune::GameUtils {
 
 ash::Ref<VXManager> BaseManager::VXMANAGER;
+ash::Ref<BaseManager> BaseManager::CROSSPROMO;
 
 VXManager* BaseManager::OwningRoot() const { return VXManager::RootOf(*this); }
 

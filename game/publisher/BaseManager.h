@@ -12,6 +12,8 @@ class BaseManager : public ash::Behaviour {
 public:
     /// The publisher root, set by the root's creation handler.
     static ash::Ref<VXManager> VXMANAGER;
+    /// The cross-promotion box (an Ads), when one exists.
+    static ash::Ref<BaseManager> CROSSPROMO;
 
     bool isQuitting = false;
 

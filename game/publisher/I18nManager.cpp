@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "game/core/GamePlatform.h"
+#include "game/publisher/I18nElement.h"
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
@@ -65,8 +66,39 @@ void I18nManager::NextLanguages() {
     const auto& languages = files->Languages();
     auto it = std::find(languages.begin(), languages.end(), GetLanguage());
     const std::string next = (it == languages.end() || it + 1 == languages.end()) ? languages.front() : *(it + 1);
-    SetLanguage(next);
+    SwitchLanguage(next);
+}
+
+void I18nManager::SwitchLanguage(const std::string& lang) {
+    SetLanguage(lang);
+    // Copied: a label refreshed here may create or destroy other labels.
+    const std::vector<ash::Ref<I18nElement>> elements = _elements;
+    for (const ash::Ref<I18nElement>& element : elements)
+        if (I18nElement* e = element.Get()) e->UpdateText();
     onChange.Raise();
+}
+
+void I18nManager::AddElement(I18nElement* element) {
+    std::erase_if(_elements, [](const ash::Ref<I18nElement>& e) { return e == nullptr; });
+    _elements.emplace_back(element);
+}
+
+void I18nManager::DelElement(I18nElement* element) {
+    std::erase_if(_elements, [element](const ash::Ref<I18nElement>& e) { return e == nullptr || e.Get() == element; });
+}
+
+std::shared_ptr<const ash::Sprite> I18nManager::GetCurrentStrite() const {
+    const I18nResourcesManager* files = i18NResourcesManager.Get();
+    return files ? files->GetSprite(GetLanguage()) : nullptr;
+}
+
+std::string I18nManager::GetLanguageName() const {
+    const I18nResourcesManager* files = i18NResourcesManager.Get();
+    const std::string lang = GetLanguage();
+    const I18nResourcesManager::Strings* strings = files ? files->GetStrings(lang) : nullptr;
+    if (!strings) return lang;
+    auto it = strings->find(LANGUAGE_NAME_KEY);
+    return it == strings->end() ? lang : it->second;
 }
 
 std::string I18nManager::GetString(const std::string& key) const {

@@ -1,38 +1,19 @@
 #pragma once
-// Managers of the publisher root whose work needs a platform connector that this build does not have yet
-// (the social SDK, the consent panel, connectivity checks, notifications): each registers in the root so
-// the layer's code can reach it, and offers what it can answer without the connector.
+// Managers of the publisher root that have nothing to do on this platform: each registers in the root so
+// the layer's code can reach it, and answers what it can without a platform service.
 #include "game/publisher/BaseManager.h"
 
 #include <string>
 
 namespace Kestrune::GameUtils {
 
-/// The social SDK connector; inactive while the configuration has no SocialAppId.
-class SocialManager : public BaseManager {
-    ASH_COMPONENT(SocialManager)
-    static constexpr int kExecutionOrder = -15;
-
-    bool IsEnabled() const;
-
-protected:
-    void OnCreate() override;
-};
-
-/// The consent panel. Until the panel exists, the choices kept in the publisher store stand.
-class GdprManager : public BaseManager {
-    ASH_COMPONENT(GdprManager)
-    static constexpr int kExecutionOrder = -15;
-
-protected:
-    void OnCreate() override;
-};
-
-/// Connectivity checks; reports a connection until the platform check is wired.
+/// Connectivity checks: the desktop is taken to be connected.
 class NoInternetManager : public BaseManager {
     ASH_COMPONENT(NoInternetManager)
     static constexpr int kExecutionOrder = -15;
 
+    /// Called after every frame by the home menu while no ad is on screen; nothing to check here.
+    void CheckInternet() {}
     bool IsConnected() const { return true; }
 
 protected:
@@ -46,6 +27,7 @@ class PushNotificationManager : public BaseManager {
 
     /// The permission status reported in analytics: "" on this platform.
     static std::string GetStatus() { return ""; }
+    void DeleteNotification(const std::string& /*key*/) {}
 
 protected:
     void OnCreate() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/ui/SettingsPanelView.h"
 
 #include <glm/vec4.hpp>
 
@@ -7,9 +8,11 @@
 
 namespace Kestrune::GameUtils {
 
-/// The settings panel's behaviour: which switches the configuration offers, what each switch does, the
-/// version line and its double tap. The panel's widgets belong to the user-interface layer, which binds its
-/// buttons to these operations and colours them with ButtonColor.
+/// The settings panel: switches for sound effects, music and vibration (each only when the configuration
+/// offers the feature), the language button (only with more than one translation), the privacy button and
+/// the version line, whose double tap opens the mediation debugging screen. The choices are stored at once
+/// and take effect at once. Opened by Show(), its corner button or the O key; closed by its close button,
+/// a tap beside the card or Escape.
 class SettingManager : public BaseManager {
     ASH_COMPONENT(SettingManager)
 
@@ -18,6 +21,8 @@ class SettingManager : public BaseManager {
     static constexpr glm::vec4 COLOR_OFF{0.7f, 0.7f, 0.7f, 1.f};
     /// Two taps on the version line closer than this (game clock) open the mediation debugging screen.
     static constexpr float VERSION_DOUBLE_TAP = 0.3f;
+    /// Canvas match towards the height on screens wider than tall.
+    static constexpr float LANDSCAPE_MATCH = 0.69f;
 
     bool IsSoundEffectOffered() const;
     bool IsSoundMusicOffered() const;
@@ -27,6 +32,13 @@ class SettingManager : public BaseManager {
     /// "v" + application version + "  sdk" + layer version, and " (" + sample + ")" when the player has one.
     std::string VersionText() const;
 
+    void Show();
+    void Hide();
+    bool IsShown() const;
+    /// Colours each offered switch for the player's choice.
+    void UpdateIHM();
+    void UpdateCanvasScaler();
+
     void ToggleSoundEffect();
     /// Also pauses or resumes the music at once.
     void ToggleSoundMusic();
@@ -35,10 +47,18 @@ class SettingManager : public BaseManager {
     /// A tap on the version line at the game clock; true when it completes a double tap.
     bool OnVersionTap();
 
+    /// The panel's widgets (built at creation).
+    const SettingsPanelView& View() const { return _view; }
+
 protected:
     void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
 
 private:
+    void ShowLanguage();
+
+    SettingsPanelView _view;
     double _versionLastClick = -1.0;
 };
 

@@ -21,6 +21,11 @@ void SoundManager::OnCreate() {
     _rc = library->AddComponent<SoundResourcesManager>();
 }
 
+void SoundManager::OnStart() {
+    const VXManager* root = VXMANAGER.Get();
+    if (root && !root->vxConfig.Music.empty()) PlayMusic(root->vxConfig.Music);
+}
+
 bool SoundManager::CanEffects() const {
     const VXManager* root = VXMANAGER.Get();
     if (!root || !root->vxConfig.SoundEffect) return false;
@@ -179,6 +184,8 @@ std::shared_ptr<const ash::AudioClip> SoundManager::GetMusicAudioClip(const std:
 ash::AudioSource* SoundManager::MusicSource() const { return _audioSourceMusics.Get(); }
 
 void SoundManager::PlayMusic(const std::string& song, float volume) {
+    _musicSong = song;
+    _musicVolume = volume;
     if (!CanMusic()) return;
     if (!MusicSource()) {
         ash::Node* node = GetScene()->CreateNode(MUSIC_NODE, &GetNode());
@@ -204,11 +211,21 @@ void SoundManager::UnPauseMusic() {
 }
 
 void SoundManager::StopMusic() {
+    _musicSong.clear();
     if (ash::AudioSource* source = MusicSource()) source->SetClip(nullptr);
+}
+
+bool SoundManager::IsMusicPlaying() const {
+    const ash::AudioSource* source = MusicSource();
+    return source && source->IsPlaying() && !source->IsPaused();
 }
 
 void SoundManager::CheckStartStopMusic() {
     ash::AudioSource* source = MusicSource();
+    if ((!source || !source->clip.asset) && !_musicSong.empty() && CanMusic()) {
+        PlayMusic(_musicSong, _musicVolume);
+        return;
+    }
     if (!source) return;
     const VXManager* root = VXMANAGER.Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;

@@ -80,11 +80,15 @@ class SoundManager : public BaseManager {
     void PauseMusic();
     void UnPauseMusic();
     void StopMusic();
-    /// Follows the player's music switch: resumes or pauses the music player if there is one.
+    /// Follows the player's music switch: resumes or pauses the music player, and starts the music asked
+    /// for while the switch was off.
     void CheckStartStopMusic();
+    /// Whether music is audible now.
+    bool IsMusicPlaying() const;
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     bool CanEffects() const;
@@ -95,6 +99,9 @@ private:
     ash::Ref<SoundResourcesManager> _rc;
     ash::Ref<ash::AudioSource> _audioSourceMusics;
     std::map<std::string, ash::Ref<SoundElement>> _effects;
+    // The music last asked for, kept while the switch is off so switching it on starts it.
+    std::string _musicSong;
+    float _musicVolume = 0.5f;
 };
 
 }  // namespace Kestrune::GameUtils

@@ -11,12 +11,16 @@
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/MmpManager.h"
 #include "game/publisher/RequestManager.h"
+#include "game/publisher/GdprManager.h"
 #include "game/publisher/ServiceManagers.h"
+#include "game/publisher/SocialManager.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/SoundManager.h"
 #include "game/publisher/VibrationManager.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
+#include "game/publisher/sim/SimulatedSocialSdk.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +57,9 @@ VXManager& VXBootstrapper::ExecuteVXManager(ash::Application& app) {
     managers.push_back(std::make_unique<AdsManager>());
     managers.push_back(std::make_unique<SettingManager>());
     managers.push_back(std::make_unique<SoundManager>());
+    // The desktop's stand-ins for the platform SDKs; a phone build adds its connectors here instead.
+    managers.push_back(std::make_unique<SimulatedAdService>());
+    managers.push_back(std::make_unique<SimulatedSocialSdk>());
     // The engine creates the components of one object in their order on it: sorting by execution order
     // makes that the creation order the managers rely on.
     std::stable_sort(managers.begin(), managers.end(), [](const auto& a, const auto& b) {

@@ -62,6 +62,8 @@ struct VXConfig {
     bool VibrationDebugLog = false;
     bool SoundEffect = false;
     bool SoundMusic = false;
+    /// Music looped from the start of the run while music is offered and switched on; "" for none.
+    std::string Music;
     bool NotifAuthorizationAlert = true;
     bool NotifAuthorizationBadge = true;
     bool NotifAuthorizationSound = true;
@@ -123,6 +125,7 @@ struct VXConfig {
         ASH_FIELD(f, VibrationDebugLog);
         ASH_FIELD(f, SoundEffect);
         ASH_FIELD(f, SoundMusic);
+        ASH_FIELD(f, Music);
         ASH_FIELD(f, NotifAuthorizationAlert);
         ASH_FIELD(f, NotifAuthorizationBadge);
         ASH_FIELD(f, NotifAuthorizationSound);

@@ -1,6 +1,8 @@
 #include "game/publisher/VibrationManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 
@@ -27,7 +29,29 @@ void VibrationManager::_VibrationCheck(Preset type, float delta, const std::stri
     const double now = GetTime().GameTime();
     if (auto it = _vibrations.find(key); it != _vibrations.end() && now < it->second) return;
     _vibrations[key] = now + delta;
-    if (haptics) haptics(type);
+    if (haptics) {
+        haptics(type);
+    } else if (ash::Input* input = GetScene()->GetSystem<ash::Input>()) {
+        const Rumble rumble = RumbleOf(type);
+        input->Rumble(rumble.lowFrequency, rumble.highFrequency, rumble.milliseconds);
+    }
+}
+
+VibrationManager::Rumble VibrationManager::RumbleOf(Preset preset) {
+    // Impacts grow in strength and length; the notification patterns lean on the high motor, which reads
+    // as a buzz rather than a thump.
+    switch (preset) {
+        case Preset::Soft: return {0.15f, 0.05f, 25};
+        case Preset::Light: return {0.25f, 0.1f, 30};
+        case Preset::Medium: return {0.5f, 0.25f, 45};
+        case Preset::Heavy: return {0.9f, 0.5f, 70};
+        case Preset::Rigid: return {0.6f, 0.8f, 30};
+        case Preset::Selection: return {0.f, 0.3f, 15};
+        case Preset::Success: return {0.3f, 0.6f, 120};
+        case Preset::Warning: return {0.5f, 0.7f, 180};
+        case Preset::Failure: return {0.8f, 0.9f, 250};
+    }
+    return {};
 }
 
 }  // namespace Kestrune::GameUtils

@@ -17,7 +17,15 @@ class VibrationManager : public BaseManager {
 
     enum class Preset { Soft, Light, Medium, Heavy, Rigid, Failure, Selection, Success, Warning };
 
-    /// The device's haptics engine; nothing plays while it is unset (no haptics on this device).
+    /// How a preset feels on a gamepad's rumble motors: strengths 0..1 and a duration.
+    struct Rumble {
+        float lowFrequency = 0.f;
+        float highFrequency = 0.f;
+        int milliseconds = 0;
+    };
+    static Rumble RumbleOf(Preset preset);
+
+    /// The device's haptics engine. Unset, presets go to the rumble of the gamepad, if one is connected.
     std::function<void(Preset)> haptics;
 
     void SoftImpact(float delta = DEFAULT_DELTA, const std::string& key = "") { _VibrationCheck(Preset::Soft, delta, key); }

@@ -29,12 +29,16 @@ TEST(AppOptions, ModeFollowsTheDisplayUnlessAsked) {
 
 TEST(AppOptions, ValuesAreRead) {
     const ParseResult r = ParseCommandLine(
-        {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--scene", "Scenes/Other"}, false);
+        {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--scene", "Scenes/Other", "--panel",
+         "rewarded", "--language", "KO"},
+        false);
     ASSERT_TRUE(r.options) << r.message;
     EXPECT_EQ(r.options->frames, 120);
     EXPECT_EQ(r.options->seed, 42u);
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
     EXPECT_EQ(r.options->scene, "Scenes/Other");
+    EXPECT_EQ(r.options->panel, "rewarded");
+    EXPECT_EQ(r.options->language, "KO");
     const ParseResult shot = ParseCommandLine({"--screenshot", "a.png"}, true);
     EXPECT_EQ(shot.options->frames, 60) << "a screenshot needs frames to render";
 }
@@ -50,6 +54,7 @@ TEST(AppOptions, MistakesAndHelpExitWithoutRunning) {
         {{"--frames", "many"}, true},
         {{"--window", "--headless"}, true},
         {{"--unknown"}, true},
+        {{"--panel", "shop"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -124,6 +124,9 @@ TEST_F(VXDataManagerTest, RevenuesAndSamplesRoundTrip) {
     h.prefs.Store().SetString("QUILLMERE_REVENUE1", "{oops");
     EXPECT_TRUE(data->GetQuillmereRevenue().empty()) << "a damaged map reads empty";
 
+    // The settings panel's version line asked for the sample at start-up, which drew it.
+    EXPECT_TRUE(data->HasPlayerSample());
+    data->DeletePlayerSample();
     EXPECT_FALSE(data->HasPlayerSample());
     data->SetPlayerSample("");
     EXPECT_TRUE(data->HasPlayerSample()) << "an empty sample is a stored answer";

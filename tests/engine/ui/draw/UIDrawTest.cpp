@@ -13,6 +13,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
@@ -291,6 +292,21 @@ TEST_F(UIDrawTest, TheInterfaceFollowsTheOutputSize) {
     const Image shot = Shot();
     EXPECT_TRUE(ColorNear(shot.At(298, 1), {1.f, 1.f, 1.f})) << "still pinned to the top-right corner";
     EXPECT_TRUE(ColorNear(shot.At(2, 198), kClear));
+}
+
+// Sprites are read bottom row first for the GPU; pictures read after them still come top row first.
+TEST(SpriteFiles, LoadingASpriteLeavesOtherPictureReadsUnflipped) {
+    const std::string path = std::string(ASH_UI_ARTEFACTS) + "/two_rows.png";
+    Image picture(2, 2, glm::u8vec4(0, 0, 255, 255));
+    picture.Set(0, 0, glm::u8vec4(255, 0, 0, 255));
+    picture.Set(1, 0, glm::u8vec4(255, 0, 0, 255));
+    ASSERT_TRUE(picture.WritePng(path));
+    const auto sprite = Sprite::LoadFile(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rgba[0], 0) << "the sprite's first row is the picture's bottom (blue)";
+    const auto back = Image::Load(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->At(0, 0), glm::u8vec4(255, 0, 0, 255));
 }
 
 }  // namespace
