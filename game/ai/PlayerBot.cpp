@@ -13,6 +13,7 @@
 #include "game/combat/AbilityHolder.h"
 #include "game/core/Cam.h"
 #include "game/core/Player.h"
+#include "game/entities/ADamageable.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
 #include "game/entities/PlayerGhost.h"
@@ -155,10 +156,23 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
             };
             auto reach = [](const AbilityHolder* s) { return s && s->ability ? s->ability->range : 0.f; };
             const bool anyReady = ready(primary) || ready(second);
-            const bool low = own->hps() < RETREAT_HEALTH * own->baseHps;
             const float closeIn = std::max(1.5f, 0.8f * std::max(reach(primary), reach(second)));
+            const bool low = own->hps() < RETREAT_HEALTH * own->baseHps;
+            // A rival that takes no hit for a while is out of the blows' path: back off and come again.
+            const ADamageable* body = InParents<ADamageable>(rival);
+            const float rivalHps = body ? body->hps() : 0.f;
+            const double now = scene.GetTime().GameTime();
+            if (rival != _lastRival.Get() || rivalHps != _lastRivalHps || distance > closeIn + 1.f) {
+                _lastRival = rival;
+                _lastRivalHps = rivalHps;
+                _lastProgress = now;
+            }
+            if (now - _lastProgress > STALL_SECONDS) {
+                _backOffUntil = now + BACK_OFF_SECONDS;
+                _lastProgress = now;
+            }
             glm::vec3 toward = SteerTo(scene, at, rival->Position());
-            if (low && !anyReady) {
+            if ((low && !anyReady) || now < _backOffUntil) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;
                 wanted = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.f);
@@ -170,8 +184,10 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 face.y = 0.f;
                 wanted = glm::length(face) > 1e-4f ? glm::normalize(face) * 0.3f : glm::vec3(0.f);
             }
-            usePrimary = ready(primary) && distance <= reach(primary);
-            useSecond = !usePrimary && ready(second) && distance <= reach(second);
+            // Abilities without reach (shields, heals, speed) work on the monster itself: use them in a fight.
+            auto inReach = [&](const AbilityHolder* s) { return distance <= std::max(reach(s), closeIn + 1.f); };
+            usePrimary = ready(primary) && inReach(primary);
+            useSecond = !usePrimary && ready(second) && inReach(second);
         }
     } else if (ash::Node* monster = NearestFreeMonster(scene, ghost->GetNode().Position())) {
         wanted = SteerTo(scene, ghost->GetNode().Position(), monster->Position());

@@ -28,6 +28,8 @@ public:
     static constexpr float RETREAT_HEALTH = 0.3f;
     static constexpr float REPLAN_INTERVAL = 0.5f;
     static constexpr int MAX_CANDIDATES = 32;
+    static constexpr double STALL_SECONDS = 3.0;
+    static constexpr double BACK_OFF_SECONDS = 0.8;
 
     /// Feeds `input` for the coming frame. Call once per frame before the frame runs.
     void Tick(ash::Scene& scene, ash::Input& input);
@@ -56,7 +58,12 @@ private:
     std::array<bool, 2> _held{};
     std::array<ash::Ref<AbilityHolder>, 2> _pressedSlot;
     int _abilitiesUsed = 0;
+    ash::Ref<ash::Node> _lastRival;
+    float _lastRivalHps = 0.f;
+    double _lastProgress = 0.0;
+    double _backOffUntil = -1.0;
 };
 
 }  // namespace Kestrune
 #include "game/combat/AbilityHolder.h"
+#include "engine/scene/Node.h"
