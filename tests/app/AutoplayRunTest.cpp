@@ -1,0 +1,62 @@
+#include "app/AutoplayRun.h"
+#include "app/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace Kestrune::App {
+namespace {
+
+AutoplayOptions Options(const TempDataDir& dir, int levels, uint64_t seed) {
+    AutoplayOptions options;
+    options.dataDir = dir.Path();
+    options.resourcesDir = ASH_TEST_RESOURCES;
+    options.levels = levels;
+    options.seed = seed;
+    return options;
+}
+
+// A bot run over the real levels: the results must include both endings, the stored level must count the
+// wins, and a second run with the same seed on a fresh folder must print the same bytes.
+TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
+    TempDataDir first;
+    ASSERT_TRUE(first.Ok()) << first.Error();
+    std::ostringstream out;
+    const AutoplayResult result = RunAutoplay(Options(first, 6, 1), out);
+    ASSERT_TRUE(result.ok) << out.str();
+    ASSERT_EQ(result.levels.size(), 6u);
+    int wins = 0, losses = 0;
+    for (const LevelReport& level : result.levels) {
+        EXPECT_NE(level.result, "timeout") << out.str();
+        wins += level.result == "win";
+        losses += level.result == "lose";
+        EXPECT_FALSE(level.templatePath.empty());
+    }
+    EXPECT_GT(wins, 0) << out.str();
+    EXPECT_GT(losses, 0) << out.str();
+    // Levels start at 1 and only wins advance them; a lost level is played again with the same number.
+    EXPECT_EQ(result.storedLevel, result.levels.front().level + wins);
+    for (size_t i = 1; i < result.levels.size(); ++i)
+        EXPECT_EQ(result.levels[i].level, result.levels[i - 1].level + (result.levels[i - 1].result == "win"));
+
+    TempDataDir second;
+    std::ostringstream again;
+    ASSERT_TRUE(RunAutoplay(Options(second, 6, 1), again).ok);
+    EXPECT_EQ(again.str(), out.str());
+}
+
+TEST(AutoplayRun, ALevelPastTheLimitIsReportedAsATimeout) {
+    TempDataDir dir;
+    AutoplayOptions options = Options(dir, 1, 3);
+    options.timeLimitSeconds = 2.f;
+    std::ostringstream out;
+    const AutoplayResult result = RunAutoplay(options, out);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.levels.size(), 1u);
+    EXPECT_EQ(result.levels[0].result, "timeout");
+    EXPECT_NE(out.str().find(R"("timeouts":1)"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace Kestrune::App
