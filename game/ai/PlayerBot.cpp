@@ -6,6 +6,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
@@ -115,6 +116,15 @@ glm::vec3 PlayerBot::SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to) {
     return length > 1e-4f ? d / length : glm::vec3(0.f);
 }
 
+bool PlayerBot::GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction) {
+    ash::PhysicsWorld* world = ash::PhysicsWorld::Of(scene);
+    if (!world || glm::dot(direction, direction) < 1e-8f) return true;
+    // Walking bodies fall: never step where there is no floor a little ahead.
+    const glm::vec3 probe = from + glm::normalize(direction) * LOOK_AHEAD + glm::vec3(0.f, 1.f, 0.f);
+    ash::RaycastHit hit;
+    return world->Raycast(probe, glm::vec3(0.f, -1.f, 0.f), 3.f, hit, Mask("Default"), ash::QueryTriggers::Ignore);
+}
+
 void PlayerBot::Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted) {
     // A press is an edge: let go for a frame between presses.
     const bool down = wanted && !_held[size_t(button)];
@@ -192,6 +202,9 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
     } else if (ash::Node* monster = NearestFreeMonster(scene, ghost->GetNode().Position())) {
         wanted = SteerTo(scene, ghost->GetNode().Position(), monster->Position());
     }
+
+    if (Monster* own = ghost->currentMonster(); own && !GroundAhead(scene, own->GetNode().Position(), wanted))
+        wanted = glm::vec3(0.f);
 
     glm::vec3 forward(0.f, 0.f, 1.f), right(1.f, 0.f, 0.f);
     if (const Cam* cam = VXBehaviour::CAM.Get())

@@ -29,6 +29,8 @@ public:
     static constexpr float REPLAN_INTERVAL = 0.5f;
     static constexpr int MAX_CANDIDATES = 32;
     static constexpr double STALL_SECONDS = 3.0;
+    /// How far ahead a walking body checks for floor, metres.
+    static constexpr float LOOK_AHEAD = 1.5f;
     static constexpr double BACK_OFF_SECONDS = 0.8;
 
     /// Feeds `input` for the coming frame. Call once per frame before the frame runs.
@@ -48,6 +50,7 @@ private:
     ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);
     ash::Node* NearestRival(ash::Scene& scene, const Monster& own, glm::vec3 from);
     glm::vec3 SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to);
+    static bool GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction);
     void Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted);
 
     std::array<ash::Collider*, MAX_CANDIDATES> _found{};

@@ -8,6 +8,9 @@
 namespace Kestrune::App {
 namespace {
 
+/// Enough levels to meet the first one the bot cannot win.
+constexpr int kLevels = 12;
+
 AutoplayOptions Options(const TempDataDir& dir, int levels, uint64_t seed) {
     AutoplayOptions options;
     options.dataDir = dir.Path();
@@ -23,9 +26,9 @@ TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
     TempDataDir first;
     ASSERT_TRUE(first.Ok()) << first.Error();
     std::ostringstream out;
-    const AutoplayResult result = RunAutoplay(Options(first, 6, 1), out);
+    const AutoplayResult result = RunAutoplay(Options(first, kLevels, 1), out);
     ASSERT_TRUE(result.ok) << out.str();
-    ASSERT_EQ(result.levels.size(), 6u);
+    ASSERT_EQ(result.levels.size(), size_t(kLevels));
     int wins = 0, losses = 0;
     for (const LevelReport& level : result.levels) {
         EXPECT_NE(level.result, "timeout") << out.str();
@@ -42,7 +45,7 @@ TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
 
     TempDataDir second;
     std::ostringstream again;
-    ASSERT_TRUE(RunAutoplay(Options(second, 6, 1), again).ok);
+    ASSERT_TRUE(RunAutoplay(Options(second, kLevels, 1), again).ok);
     EXPECT_EQ(again.str(), out.str());
 }
 
