@@ -19,8 +19,11 @@
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/GdprManager.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/PublisherPanels.h"
+#include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
 
 #include <glm/geometric.hpp>
@@ -84,6 +87,15 @@ private:
 /// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
 /// starting to move there. True when the run should end.
 bool handleScreenKeys(const ash::Input& input) {
+    // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
+    if (const GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get()) {
+        const GameUtils::SettingManager* settings = vx->settingManager().Get();
+        const GameUtils::GdprManager* consent = vx->gdprManager().Get();
+        const GameUtils::AdsManager* ads = vx->adsManager().Get();
+        if ((settings && settings->IsShown()) || (consent && consent->IsShown()) ||
+            (ads && ads->IsInterstitialOrRewardedVisible()))
+            return false;
+    }
     Game* game = VXBehaviour::GAME.Get();
     if (!game) return input.ActionPressed("Back");
     if (input.ActionPressed("Back")) {

@@ -29,7 +29,11 @@ void UIAbilityButton::OnStart() {
 }
 
 void UIAbilityButton::SetIcon(std::shared_ptr<const ash::Sprite> sprite) {
-    if (ash::UIImage* icon = abilityIcon.Get()) icon->SetSprite(std::move(sprite));
+    ash::UIImage* icon = abilityIcon.Get();
+    if (!icon) return;
+    // Without a picture the image would draw as a plain square.
+    icon->SetEnabled(sprite != nullptr);
+    icon->SetSprite(std::move(sprite));
 }
 
 void UIAbilityButton::SetAbilityHolder(AbilityHolder* holder) { _abilityHolder = holder; }

@@ -1,7 +1,7 @@
 """The in-play screen (resources/UI/MenuGame.json) and the monster panel looks (resources/UI/Hubs/*.json).
 
 Laid out on the 1248 x 2688 reference canvas: back top left, skip top right, the boss warning below them,
-the monster panel sliding in at the top, zoom on the right edge, the two ability buttons at the lower right
+the monster panel sliding in below them, zoom on the right edge, the two ability buttons at the lower right
 (the thumb's corner; the stick takes the lower left)."""
 
 
@@ -47,7 +47,9 @@ def ability_button(name, id_, pos, size):
                                                "buttonAbility": {"ref": id_}}}],
         "children": [
             {"name": "Ring", "components": [stretch(), image("#FFFFFF50", "UI/Ring")]},
-            {"name": "Icon", "id": id_ + "Icon", "components": [stretch(size * 0.38), image("#FFFFFF", preserveAspect=True)]},
+            # The icon shows once a monster's ability is bound to the button.
+            {"name": "Icon", "id": id_ + "Icon", "components": [stretch(size * 0.38),
+                                                               dict(image("#FFFFFF", preserveAspect=True), enabled=False)]},
             {"name": "Cooldown", "id": id_ + "Cooldown", "active": False,
              "components": [stretch(), image("#000000A8", "UI/Disc", fillMethod=3, fillOrigin=3, fillAmount=1)]},
             {"name": "Active", "id": id_ + "Active", "active": False,
@@ -60,7 +62,7 @@ def marker(name, id_, pos):
 
 
 def menu_game():
-    panel_y = -520
+    panel_y = -800
     return {
         "name": "MenuGame",
         "components": [
@@ -75,9 +77,10 @@ def menu_game():
         ],
         "children": [
             button("Back", "back", (0, 1), (130, -150), (170, 170), "#1C2230D0", "<", 90),
-            button("Skip", "skip", (1, 1), (-190, -150), (300, 150), "#F0A020F0", "SKIP", 64, None),
+            # Below the publisher's settings button, which holds the top right corner.
+            button("Skip", "skip", (1, 1), (-190, -330), (300, 150), "#F0A020F0", "SKIP", 64, None),
             {"name": "BossWarning", "id": "warning", "active": False,
-             "components": [rect((0.5, 1), (0, -330), (980, 170)), image("#C0202AE0")],
+             "components": [rect((0.5, 1), (0, -560), (980, 170)), image("#C0202AE0")],
              "children": [{"name": "Label", "components": [stretch(40), text("BOSS INCOMING!", 84)]}]},
             {"name": "MonsterPanel", "id": "hud", "components": [
                 stretch(), {"type": "Hud", "fields": {
@@ -85,12 +88,12 @@ def menu_game():
                     "duration": 0.22, "hidePoint": {"ref": "hidePoint"}, "midPointR": {"ref": "midPoint"},
                     "endPointR": {"ref": "endPoint"}}}],
              "children": [
-                 marker("HidePoint", "hidePoint", (1000, panel_y)),
-                 marker("MidPoint", "midPoint", (300, panel_y)),
+                 marker("HidePoint", "hidePoint", (2600, panel_y)),
+                 marker("MidPoint", "midPoint", (900, panel_y)),
                  marker("EndPoint", "endPoint", (0, panel_y)),
-                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF")]},
+                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF00")]},
                  {"name": "HolderR", "id": "holderR",
-                  "components": [rect((0.5, 1), (1000, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
+                  "components": [rect((0.5, 1), (2600, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
                   "children": [
                       {"name": "Tint", "id": "hubR", "components": [stretch(16), image("#FFFFFF")]},
                       {"name": "Evolved", "id": "evolved", "components": [

@@ -57,6 +57,7 @@ class Level:
         self.bonus = None
         self.bounds = [math.inf, math.inf, -math.inf, -math.inf]  # min x, min z, max x, max z
         self.counts = {}
+        self.props = []
 
     def _box(self, prefix, tag, center, size, rotation=None):
         index = self.counts.get(prefix, 0)
@@ -105,6 +106,16 @@ class Level:
     def spot(self, x, y, z):
         self.spots.append((x, y, z))
 
+    def crate(self, x, z, base=0.0, pieces=4):
+        """An explosive crate with a few loose pieces stacked beside it for its blast to scatter."""
+        n = len([p for p in self.props if p["template"] == "Combat/Crate"])
+        self.props.append({"name": f"Crate{n}", "template": "Combat/Crate", "position": vec(x, base, z)})
+        for i in range(pieces):
+            angle = i * 2 * math.pi / max(1, pieces) + 0.4
+            self.props.append({"name": f"Crate{n}Piece{i}", "template": "Combat/Piece",
+                               "position": vec(x + 1.4 * math.cos(angle), base, z + 1.4 * math.sin(angle)),
+                               "rotation": vec(0, (i * 37) % 90, 0)})
+
     def to_json(self):
         assert self.spawn and self.bonus and self.spots, self.name
         margin = 12.0
@@ -132,6 +143,7 @@ class Level:
                 {"name": "Monsters", "children": self.monsters()},
                 {"name": "Rivals", "children": self.rival_ghosts()},
                 {"name": "KillZones", "children": [kill]},
+                {"name": "Props", "children": self.props},
             ],
         }
 
@@ -337,25 +349,31 @@ def cast(levels, rivals_of):
     return levels
 
 
+def with_crates(level, *places):
+    for x, z in places:
+        level.crate(x, z)
+    return level
+
+
 def normal_levels():
     return cast([
-        square("Map0", 24, [(-5, 3), (5, 3)]),
+        with_crates(square("Map0", 24, [(-5, 3), (5, 3)]), (-7, -6), (7, -6)),
         round_arena("Map1", 14, 16),
         l_shape("Map2"),
         islands("Map3", [(0, -14), (-14, 4), (14, 4)], 12, [(0, 1), (0, 2), (1, 2)]),
         two_floors("Map4", 3.0),
-        cross("Map5", 12, 10),
+        with_crates(cross("Map5", 12, 10), (0, -9), (9, 0)),
         donut("Map6", 16, 7, 16),
         islands("Map7", [(0, -16), (0, 0), (0, 16), (-16, 0)], 10, [(0, 1), (1, 2), (1, 3)], bridge_width=3),
         maze("Map8"),
-        round_arena("Map9", 16, 8, pillars=4, raised_centre=1.5),
+        with_crates(round_arena("Map9", 16, 8, pillars=4, raised_centre=1.5), (-9, -4), (9, -4)),
     ], lambda n: min(RIVALS_MAX, RIVALS_MIN + n // 3))
 
 
 def boss_levels():
     return cast([
         round_arena("Map0", 20, 24, pillars=6),
-        square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]),
+        with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0), (12, 0)),
         islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
     ], lambda n: RIVALS_MIN)
 

@@ -1,0 +1,79 @@
+#include "app/WindowRun.h"
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+// The software GL driver's worker threads can still be winding down when the leak checker suspends every
+// thread at exit (see the window run test); the drawing code is leak-checked by the GPU tests.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace Kestrune::App {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+class HudScreenshot : public ::testing::TestWithParam<Screen> {};
+
+/// Pixels of `test` in the box given as fractions of the picture, rows counted from its top.
+template <class Test>
+int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Test&& test) {
+    int n = 0;
+    const int w = image.Width();
+    const int h = image.Height();
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+        for (int x = int(x0 * w); x < int(x1 * w); ++x) n += test(image.At(x, y));
+    return n;
+}
+
+bool Dark(glm::u8vec4 c) { return c.r < 100 && c.g < 110 && c.b < 130; }
+bool Orange(glm::u8vec4 c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 90; }
+
+// Eleven seconds into a level: the skip button has popped up at the top right (below the settings button),
+// the back button sits at the top left, the zoom buttons on the right edge and the two round ability buttons in the lower right corner,
+// each inside the picture whatever its shape.
+TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
+    const Screen& screen = GetParam();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kestrune-hud-" + std::string(screen.name) + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    AppOptions options;
+    options.mode = RunMode::Window;
+    options.play = true;
+    options.frames = 660;
+    options.width = screen.width;
+    options.height = screen.height;
+    options.screenshot = (dir / "hud.png").string();
+    ASSERT_EQ(RunWindow(options, dir / "data"), 0);
+    const auto image = ash::Image::Load(options.screenshot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->Width(), screen.width);
+    ASSERT_EQ(image->Height(), screen.height);
+    const ash::Image& shot = *image;
+    // Rows count from the top of the picture.
+    EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.25f, 0.15f, Dark), 200) << "back button, top left";
+    EXPECT_GT(CountIn(shot, 0.6f, 0.05f, 1.f, 0.35f, Orange), 200) << "skip button, top right";
+    EXPECT_GT(CountIn(shot, 0.75f, 0.2f, 1.f, 0.6f, Dark), 200) << "zoom buttons, right edge";
+    EXPECT_GT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, Dark), 800) << "ability buttons, lower right";
+    EXPECT_EQ(CountIn(shot, 0.f, 0.f, 1.f, 1.f, [](glm::u8vec4 c) { return c.r > 250 && c.g > 250 && c.b > 250; }) >
+                  shot.Width() * shot.Height() / 4,
+              false)
+        << "no large blank areas";
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudScreenshot,
+                         ::testing::Values(Screen{"Portrait", 540, 1164}, Screen{"Landscape", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kestrune::App
