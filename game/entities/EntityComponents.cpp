@@ -13,6 +13,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/ai/RadiusTargetDetector.h"
+#include "game/entities/AnimationTrigger.h"
 #include "game/entities/ComeToLife.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
@@ -20,6 +21,7 @@
 #include "game/entities/MvtController.h"
 #include "game/entities/PlayerGhost.h"
 #include "game/entities/PlayerMulti.h"
+#include "game/entities/SoundTrigger.h"
 #include "game/entities/VfxManager.h"
 #include "game/progression/MonsterManager.h"
 #include "game/progression/MonsterXPController.h"
@@ -53,6 +55,8 @@ void RegisterEntityTypes(ash::Resources& resources) {
     registry.Register<MultiplayerInfo>();
     registry.Register<PlayerMulti>();
     registry.Register<VfxManager>();
+    registry.Register<SoundTrigger>();
+    registry.Register<AnimationTrigger>();
     registry.Register<RadiusTargetDetector>();
     registry.Register<MonsterManager>();
     registry.Register<MonsterXPController>();

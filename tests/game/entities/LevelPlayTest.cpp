@@ -11,6 +11,8 @@
 #include "game/core/GameSession.h"
 #include "game/core/Map.h"
 #include "game/core/Player.h"
+#include "engine/anim/Animator.h"
+#include "game/entities/AnimationTrigger.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
 #include "game/entities/PlayerGhost.h"
@@ -118,6 +120,25 @@ TEST_F(LevelPlayTest, KillingEveryRivalWinsTheLevelASecondLater) {
     EXPECT_EQ(game->state(), Game::States::Win);
     EXPECT_EQ(VXBehaviour::DATAMANAGER->GetLevel(), 2);
     EnemyGhost::onEnemyKilled.Unsubscribe(token);
+}
+
+TEST_F(LevelPlayTest, AnAttackStrikesAtItsKeyFrame) {
+    std::vector<Monster*> monsters;
+    game->map()->GetNode().FindAllInSubtree(monsters);
+    ASSERT_FALSE(monsters.empty());
+    Monster& monster = *monsters.front();
+    auto* trigger = monster.GetNode().GetComponent<AnimationTrigger>();
+    ASSERT_NE(trigger, nullptr) << "every monster carries the key-frame receiver";
+    int strikes = 0;
+    trigger->animationKeyTrigger().Subscribe([&] { ++strikes; });
+    monster.monsterAnimator->SetSpeed(1.f);
+    monster.monsterAnimator->SetTrigger("Attack");
+    Seconds(0.2f);
+    EXPECT_EQ(strikes, 0);
+    Seconds(0.25f);
+    EXPECT_EQ(strikes, 1) << "once, at the strike";
+    Seconds(1.f);
+    EXPECT_EQ(strikes, 1) << "the attack does not loop";
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "game/entities/AnimationTrigger.h"
+
+#include "engine/core/Random.h"
+#include "game/entities/EntitySounds.h"
+
+#include <string>
+
+namespace Kestrune {
+
+void AnimationTrigger::SoundRockFloor() {
+    PlayEntitySound("Punch" + std::to_string(GetRandom().Range(1, 4)), 1.f, 0.8f, 1.2f);
+    PlayEntitySound("WallBreak", 1.f, 0.8f, 1.2f);
+}
+
+void AnimationTrigger::SoundSwoosh() {
+    PlayEntitySound("HitSwipe" + std::to_string(GetRandom().Range(1, 5)), 1.f, 0.8f, 1.2f);
+}
+
+void AnimationTrigger::SoundSlap() { PlayEntitySound("Slap", 1.f, 0.8f, 1.2f); }
+
+}  // namespace Kestrune
