@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Node.h"
-#include "game/combat/AnimationTrigger.h"
+#include "game/entities/AnimationTrigger.h"
 #include "game/core/Game.h"
 #include "game/entities/EntitySounds.h"
 #include "game/entities/Monster.h"

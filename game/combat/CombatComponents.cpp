@@ -5,7 +5,6 @@
 #include "engine/resources/Resources.h"
 #include "game/combat/AbilityCatalogue.h"
 #include "game/combat/AbilityHolder.h"
-#include "game/combat/AnimationTrigger.h"
 #include "game/combat/Beam.h"
 #include "game/combat/BeamDamageTrigger.h"
 #include "game/combat/DamageTrigger.h"
@@ -20,7 +19,6 @@ namespace Kestrune {
 void RegisterCombatTypes(ash::Resources& resources) {
     ash::ComponentRegistry& registry = resources.Components();
     registry.Register<AbilityHolder>();
-    registry.Register<AnimationTrigger>();
     registry.Register<ProjectileFlight>();
     registry.Register<ProjectileDamageHandler>();
     registry.Register<Beam>();
