@@ -113,6 +113,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                 ghost->onMonsterPossessed().Subscribe(ghost, [&current](Monster*) { ++current.possessions; });
                 ghost->onKilled().Subscribe(ghost, [&current] { ++current.playerDeaths; });
             }
+            if (options.beforeFrame) options.beforeFrame(session, current.level, now - start);
             bot.Tick(scene, input);
             session.RunFrames(1, kStep);
         }

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace Kestrune {
+class GameSession;
+}
 
 namespace Kestrune::App {
 
@@ -14,6 +19,9 @@ struct AutoplayOptions {
     int levels = 5;
     /// A level still running after this much game time is ended and reported as a timeout.
     float timeLimitSeconds = 300.f;
+    /// Called before every frame of play with the level's number and its game seconds so far (tests use it
+    /// to script an event into a run).
+    std::function<void(GameSession&, int level, double seconds)> beforeFrame;
 };
 
 /// One level as the simulator saw it.
