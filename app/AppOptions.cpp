@@ -6,6 +6,22 @@
 #include <limits>
 
 namespace Kestrune::App {
+namespace {
+
+/// "WxH" with both sides from 1 to kMaxWindowSide; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view part, int& out) {
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return ec == std::errc{} && end == part.data() + part.size() && !part.empty() && out >= 1 &&
+               out <= kMaxWindowSide;
+    };
+    const std::string_view all(text);
+    return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+}
+
+}  // namespace
 
 namespace {
 
@@ -42,9 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_option("--resources", options.resourcesDir, "Folder of the game's resources");
     cli.add_option("--scene", options.scene, "Scene template to load");
     cli.add_option("--screenshot", options.screenshot, "Write the framebuffer to this PNG after --frames frames");
-    cli.add_option("--width", options.width, "Window width in pixels (with --height; default: a portrait phone)")
-        ->check(CLI::Range(0, 8192));
-    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(0, 8192));
+    std::string size;
+    cli.add_option("--size", size, "Window size in pixels, WxH (default: portrait, shrunk to fit the screen)");
     cli.add_flag("--play,--autostart", options.play, "Window: start the first level at once");
     cli.add_flag("--autoplay", options.autoplay, "The bot plays the player's side (headless: prints one JSON line per level)");
     auto* levelsOption = cli.add_option("--levels", options.levels, "Headless --autoplay: levels to play (default: 5)")
@@ -61,6 +76,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     } catch (const CLI::ParseError& e) {
         return ParseResult{std::nullopt, e.get_exit_code() ? e.get_exit_code() : 2,
                            std::string(e.what()) + "\nRun with --help for the options."};
+    }
+    if (!size.empty() && !ParseSize(size, options.width, options.height)) {
+        return ParseResult{std::nullopt, 2,
+                           "--size: '" + size + "' is not WxH with sides from 1 to " + std::to_string(kMaxWindowSide) +
+                               " (for example 1280x720)\nRun with --help for the options."};
     }
     if (!seedText.empty()) {
         const std::optional<uint64_t> seed = ParseSeed(seedText);

@@ -21,7 +21,7 @@ struct AppOptions {
     std::string scene = "Scenes/Game";
     /// Render `frames` frames, write the framebuffer to this PNG and quit.
     std::string screenshot;
-    /// Window size in pixels; 0 for both: the portrait phone shape.
+    /// Window (and headless screen) size in pixels from --size WxH; 0: the game's portrait default.
     int width = 0;
     int height = 0;
     /// Window: start the first level at once instead of waiting on the home screen.
@@ -35,6 +35,9 @@ struct AppOptions {
     /// Interface language code to switch to at start ("" keeps the stored one).
     std::string language;
 };
+
+/// The largest side --size accepts: beyond it no GL framebuffer is guaranteed.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
     std::optional<AppOptions> options;  // none: exit with `exitCode` (help shown, or a usage error)

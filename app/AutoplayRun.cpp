@@ -5,6 +5,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/ai/PlayerBot.h"
+#include "game/base/GameContext.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
@@ -44,8 +45,7 @@ bool RunUntil(GameSession& session, Done&& done, int maxFrames = kStepFrames) {
 }
 
 /// Changes state the way the menus' buttons do: through the interstitial when one is due.
-void Go(Game& game, Game::States state) {
-    GameUtils::VXManager* root = GameUtils::VXManager::instance.Get();
+void Go(Game& game, GameUtils::VXManager* root, Game::States state) {
     GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
     Game* target = &game;
     auto change = [target, state] { target->SetState(state); };
@@ -71,8 +71,9 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         return result;
     }
     session.RunFrames(2, kStep);
-    Game* game = VXBehaviour::GAME.Get();
-    DataManager* data = VXBehaviour::DATAMANAGER.Get();
+    const GameServices& services = session.Context().services;
+    Game* game = services.game.Get();
+    DataManager* data = services.dataManager.Get();
     if (!game || !data || !RunUntil(session, [&] { return game->state() == Game::States::Home; })) {
         out << R"({"error":"the game did not reach its home screen"})" << '\n';
         return result;
@@ -80,22 +81,19 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
 
     PlayerBot bot;
     LevelReport current;
-    struct Unsubscribe {
-        ash::EventToken token = 0;
-        ~Unsubscribe() { EnemyGhost::onEnemyKilled.Unsubscribe(token); }
-    } guard;
-    guard.token = EnemyGhost::onEnemyKilled.Subscribe([&current](AGhost*) { ++current.rivalsKilled; });
+    // The event belongs to this session, so the listener goes with it at the end of the run.
+    EnemyGhost::onEnemyKilled(*game).Subscribe(game, [&current](AGhost*) { ++current.rivalsKilled; });
     int wins = 0, losses = 0, timeouts = 0;
     double totalSeconds = 0.0;
     for (int i = 0; i < options.levels; ++i) {
         current = LevelReport{};
         current.level = data->GetLevel();
-        const ResourcesManager* resources = VXBehaviour::RESOURCESMANAGER.Get();
+        const ResourcesManager* resources = services.resourcesManager.Get();
         current.templatePath = resources && resources->mapLast() ? resources->mapLast()->Path() : "";
         current.boss = game->IsBossMap();
         bot.ResetCounters();
 
-        Go(*game, Game::States::Playing);
+        Go(*game, services.vxManager.Get(), Game::States::Playing);
         if (!RunUntil(session, [&] { return game->state() == Game::States::Playing; })) {
             out << R"({"error":"a level did not start"})" << '\n';
             return result;
@@ -106,7 +104,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         while (game->state() == Game::States::Playing) {
             const double now = session.App().GetTime().GameTime();
             if (now - start > options.timeLimitSeconds) break;
-            const Player* player = VXBehaviour::PLAYER.Get();
+            const Player* player = services.player.Get();
             PlayerGhost* ghost = player ? player->playerGhost() : nullptr;
             if (ghost && ghost != watched.Get()) {
                 watched = ghost;
@@ -131,7 +129,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
 
         // Let the result screen play out, then home builds the next level.
         session.RunFrames(30, kStep);
-        Go(*game, Game::States::Home);
+        Go(*game, services.vxManager.Get(), Game::States::Home);
         if (!RunUntil(session, [&] { return game->state() == Game::States::Home; })) {
             out << R"({"error":"the game did not return home"})" << '\n';
             return result;

@@ -3,6 +3,7 @@
 #include "app/AutoplayRun.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -14,11 +15,15 @@
 #include <fmt/format.h>
 
 #include <ostream>
+#include <string_view>
 
 namespace Kestrune::App {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+
+// Standard output is read like the log: the log's secrets stay out of it too.
+void say(std::ostream& out, std::string_view line) { out << ash::log::Mask(line) << '\n'; }
 
 const char* stateName(Game::States state) {
     switch (state) {
@@ -37,9 +42,13 @@ int runDemo(const AppOptions& options, const std::filesystem::path& dataDir, std
     demo.resourcesRoot = options.resourcesDir;
     demo.seed = options.seed;
     demo.log = &out;
-    out << "headless demo (data folder " << dataDir.string() << ")\n";
+    say(out, "headless demo (data folder " + dataDir.string() + ")");
     const HeadlessDemoResult result = RunHeadlessDemo(demo);
-    out << (result.ok ? "demo finished\n" : "demo failed\n");
+    if (result.quitRequested) {
+        say(out, "demo stopped");
+        return 0;
+    }
+    say(out, result.ok ? "demo finished" : "demo failed");
     return result.ok ? 0 : 1;
 }
 
@@ -49,23 +58,24 @@ int runScene(const AppOptions& options, const std::filesystem::path& dataDir, st
     sessionOptions.resourcesRoot = options.resourcesDir;
     sessionOptions.seed = options.seed;
     sessionOptions.scene = options.scene;
+    if (options.width > 0 && options.height > 0) sessionOptions.screen = ScreenSize{options.width, options.height};
     GameSession session(sessionOptions);
     if (!session.Start()) {
-        out << "the scene '" << options.scene << "' could not be loaded\n";
+        say(out, "the scene '" + options.scene + "' could not be loaded");
         return 1;
     }
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     session.RunFrames(frames);
     ash::Application& app = session.App();
-    out << fmt::format("ran {} frames ({:.2f} s of game time), {} root objects, {} live objects\n",
-                       app.GetTime().FrameCount(), app.GetTime().GameTime(), app.GetScene().RootCount(),
-                       ash::Object::LiveCount());
-    if (const Game* game = VXBehaviour::GAME.Get()) {
-        const DataManager* data = VXBehaviour::DATAMANAGER.Get();
-        out << fmt::format("game state {}, level {}, boss level {}\n", stateName(game->state()),
-                           data ? data->GetLevel() : 0, data ? data->BossLevel() : 0);
+    say(out, fmt::format("ran {} frames ({:.2f} s of game time), {} root objects, {} live objects",
+                         app.GetTime().FrameCount(), app.GetTime().GameTime(), app.GetScene().RootCount(),
+                         ash::Object::LiveCount()));
+    if (const Game* game = session.Context().services.game.Get()) {
+        const DataManager* data = session.Context().services.dataManager.Get();
+        say(out, fmt::format("game state {}, level {}, boss level {}", stateName(game->state()),
+                             data ? data->GetLevel() : 0, data ? data->BossLevel() : 0));
     }
-    out << fmt::format("sounds played: {}\n", session.Audio().Recorded().size());
+    say(out, fmt::format("sounds played: {}", session.Audio().Recorded().size()));
     session.Quit();
     return 0;
 }

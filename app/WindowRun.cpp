@@ -17,7 +17,9 @@
 #include "engine/ui/draw/UIFontAtlas.h"
 #include "engine/ui/draw/UIRenderSystem.h"
 #include "engine/ui/draw/UIRenderer.h"
+#include "game/base/GameConfig.h"
 #include "game/core/Game.h"
+#include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
@@ -63,8 +65,7 @@ class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
 
-    void Tick(double now) {
-        Game* game = VXBehaviour::GAME.Get();
+    void Tick(Game* game, double now) {
         if (!game) return;
         const Game::States state = game->state();
         if (state == Game::States::Home) game->SetState(Game::States::Playing);
@@ -86,9 +87,9 @@ private:
 /// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
 /// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
 /// starting to move there. True when the run should end.
-bool handleScreenKeys(const ash::Input& input) {
+bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
     // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
-    if (const GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get()) {
+    if (const GameUtils::VXManager* vx = context.services.vxManager.Get()) {
         const GameUtils::SettingManager* settings = vx->settingManager().Get();
         const GameUtils::GdprManager* consent = vx->gdprManager().Get();
         const GameUtils::AdsManager* ads = vx->adsManager().Get();
@@ -96,7 +97,7 @@ bool handleScreenKeys(const ash::Input& input) {
             (ads && ads->IsInterstitialOrRewardedVisible()))
             return false;
     }
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = context.services.game.Get();
     if (!game) return input.ActionPressed("Back");
     if (input.ActionPressed("Back")) {
         if (game->state() == Game::States::Home) return true;
@@ -119,8 +120,14 @@ bool handleScreenKeys(const ash::Input& input) {
 
 int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     const bool screenshot = !options.screenshot.empty();
+    // An asked size is kept exactly (it is there to check and measure at that size); the default one
+    // shrinks to fit the screen.
+    const bool sizeAsked = options.width > 0 && options.height > 0;
     std::unique_ptr<ash::Window> window = ash::Window::Create(
-        ash::WindowSettings{.title = "Kestrune", .width = options.width, .height = options.height});
+        ash::WindowSettings{.title = GameConfig::WINDOW_TITLE,
+                            .width = sizeAsked ? options.width : GameConfig::WINDOW_WIDTH,
+                            .height = sizeAsked ? options.height : GameConfig::WINDOW_HEIGHT,
+                            .fitToScreen = !sizeAsked});
     if (!window) return kNoWindow;
 
     // GPU objects go before the window: declared after it, destroyed first.
@@ -157,7 +164,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 1;
     }
 
-    GameUtils::VXManager* publisher = GameUtils::VXManager::instance.Get();
+    GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())
         if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
     bool panelPending = publisher && !options.panel.empty();
@@ -172,7 +179,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         windowInput.Feed(*window);
-        if (handleScreenKeys(input)) break;
+        if (handleScreenKeys(input, session.Context())) break;
         // The interface takes the pointers it is under; the rest stay with the game.
         for (const ash::PointerEvent& pointer : input.TakePointers()) ui.HandlePointer(scene, pointer);
         if (window->HasFocus() != focused) {
@@ -180,13 +187,13 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetFocused(focused);
             app.SetPaused(!focused);
         }
-        GamePlatform::SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
         if (options.play && frames == 1)
-            if (Game* game = VXBehaviour::GAME.Get(); game && game->state() == Game::States::Home)
+            if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);
         if (options.autoplay) {
             bot.Tick(scene, input);
-            autoplayFlow.Tick(app.GetTime().RealTime());
+            autoplayFlow.Tick(session.Context().services.game.Get(), app.GetTime().RealTime());
         }
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/ai/PlayerBot.h"
+#include "game/base/GameContext.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
 #include "game/entities/EnemyGhost.h"
@@ -48,7 +49,7 @@ void PlayedLevel(benchmark::State& state) {
         return;
     }
     session.RunFrames(2);
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = session.Context().services.game.Get();
     PlayerBot bot;
     auto replay = [&] {
         if (game->state() == Game::States::Playing) return;
@@ -84,7 +85,7 @@ void RivalCrowd(benchmark::State& state) {
     }
     session.RunFrames(2);
     ash::Scene& scene = session.App().GetScene();
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = session.Context().services.game.Get();
     ash::Node& level = game->map()->GetNode();
     const int side = int(std::ceil(std::sqrt(float(count))));
     ash::Node* floor = scene.CreateNode("BenchFloor", &level);

@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/combat/AbilityHolder.h"
 #include "game/core/Game.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/core/GameSession.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
@@ -47,7 +47,7 @@ void FightingMonsters(benchmark::State& state) {
     }
     session.RunFrames(2);
     ash::Scene& scene = session.App().GetScene();
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = session.Context().services.game.Get();
     ash::Node& level = game->map()->GetNode();
 
     const int side = int(std::ceil(std::sqrt(float(count))));
@@ -105,7 +105,6 @@ void FightingMonsters(benchmark::State& state) {
     int living = 0;
     for (Monster* m : monsters) living += m->monsterState() == Monster::MonsterState::Possessed;
     state.counters["possessed"] = living;
-    state.counters["trash"] = double(game->trash->ChildCount());
     state.SetLabel(std::to_string(count) + " monsters");
     session.Quit();
     std::filesystem::remove_all(data);

@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Game.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/core/GameSession.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
@@ -45,7 +45,7 @@ void LivingMonsters(benchmark::State& state) {
     }
     session.RunFrames(2);
     ash::Scene& scene = session.App().GetScene();
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = session.Context().services.game.Get();
     ash::Node& level = game->map()->GetNode();
 
     const int side = int(std::ceil(std::sqrt(float(count))));

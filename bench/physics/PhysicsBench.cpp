@@ -64,8 +64,12 @@ void BM_PhysicsStep(benchmark::State& state) {
     ash::Application app;
     BuildFloor(app, int(state.range(0)), state.range(1) != 0);
     ash::Scene& scene = app.GetScene();
+    ash::PhysicsWorld& world = *ash::PhysicsWorld::Of(scene);
     const uint64_t before = Allocations();
-    for (auto _ : state) scene.PhysicsStep(0.02f);
+    for (auto _ : state) {
+        world.FixedStep(scene, 0.02f);
+        world.DeliverContacts(scene);
+    }
     ReportAllocations(state, before);
     state.counters["bodies"] = double(state.range(0));
 }

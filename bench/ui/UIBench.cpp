@@ -36,7 +36,7 @@ struct Hud {
         ui.SetScreenSize({540, 1164});
         ui.SetFont(&atlas);
         Node* canvas = scene.CreateNode("hud");
-        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<Canvas>()->referenceResolution = {1248.f, 2688.f};
         auto icon = Sprite::Generate("icon", 64, 64, [](int x, int y) {
             return std::array<uint8_t, 4>{uint8_t(x * 4), uint8_t(y * 4), 128, 255};
         });
@@ -153,14 +153,20 @@ void BM_HudTwoTextsChanging(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) hud.ui.Layout(hud.scene);
     int frame = 0;
     std::string score, timer;
-    const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    const auto step = [&] {
         ++frame;
         score = std::to_string(1000 + frame % 1000);
         timer = std::to_string(frame % 60);
         hud.texts[0]->text = score;
         hud.texts[9]->text = timer;
         hud.ui.Layout(hud.scene);
+    };
+    // Every figure once first: the digits' glyphs are rasterised into the atlas on first sight, which is a
+    // cost of the first frames, not of a steady HUD.
+    for (int i = 0; i < 1000; ++i) step();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        step();
         benchmark::DoNotOptimize(hud.ui.DrawList().vertices.data());
     }
     Report(state, hud, bench::AllocationCount() - before);

@@ -17,6 +17,8 @@ void CameraDirector::OnEnable() {
         if (c->IsActiveAndEnabled()) Register(*c);
 }
 
+VirtualCamera* CameraDirector::LiveCamera() const { return _live.Get(); }
+
 void CameraDirector::Register(VirtualCamera& camera) {
     camera.activation = ++_activations;
     for (const auto& c : _cameras)

@@ -38,7 +38,8 @@ public:
     /// Adds a camera to the candidates (virtual cameras do this when enabled).
     void Register(VirtualCamera& camera);
 
-    VirtualCamera* LiveCamera() const { return _live.Get(); }
+    /// The camera shown, or blended towards during a blend; nullptr before any went live or once it is gone.
+    VirtualCamera* LiveCamera() const;
     bool IsBlending() const { return _blending; }
     /// Vertical field of view in degrees of what the camera shows now.
     float FieldOfView() const { return _output.fieldOfView; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 #include <cstddef>
@@ -28,8 +29,10 @@ public:
             return dynamic_cast<T*>(object);
         }
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The live object. Going through a none or dead Ref is a programmer mistake and asserts: test the Ref
+    /// (or use Get) wherever the object may be gone.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -48,6 +51,12 @@ public:
     }
 
 private:
+    T* Live() const {
+        T* object = Get();
+        ASH_ASSERT(object && "dereferenced a none or dead Ref");
+        return object;
+    }
+
     static Handle HandleOf(T* object) {
         if (!object) return {};
         if constexpr (std::is_base_of_v<Object, T>) {

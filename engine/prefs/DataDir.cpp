@@ -61,6 +61,10 @@ DataDir ResolveDataDir(const DataDirOptions& options) {
     } else if (auto named = Environment(options.environmentVariable); !named.empty()) {
         result.source = DataDir::Source::Environment;
         chosen = named;
+    } else if (options.folderName.empty()) {
+        result.error = "no application folder name to place under the per-user data folder";
+        ASH_LOG_ERROR(kLog, "user data folder: {}", result.error);
+        return result;
     } else if (auto xdg = Environment("XDG_DATA_HOME"); !xdg.empty() && std::filesystem::path(xdg).is_absolute()) {
         result.source = DataDir::Source::XdgDataHome;
         chosen = std::filesystem::path(xdg) / options.folderName;

@@ -9,10 +9,12 @@ struct DataDirOptions {
     /// From the command line; wins over everything when not empty. Relative paths are taken from the
     /// working directory.
     std::string override;
-    /// Environment variable that names the folder when there is no override (relative: as above).
-    std::string environmentVariable = "KESTRUNE_DATA_DIR";
-    /// Sub-folder of the per-user data folder ($XDG_DATA_HOME, else $HOME/.local/share).
-    std::string folderName = "kestrune";
+    /// Environment variable that names the folder when there is no override (relative: as above); empty
+    /// for none. The application names it.
+    std::string environmentVariable;
+    /// Sub-folder of the per-user data folder ($XDG_DATA_HOME, else $HOME/.local/share), the application's
+    /// own name. Required when neither the override nor the variable gives the folder.
+    std::string folderName;
 };
 
 struct DataDir {

@@ -8,6 +8,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ash {
@@ -70,10 +71,12 @@ void ParticleSystem::Stop(ParticleStopMode mode) {
 
 void ParticleSystem::Clear() { _run.particles.clear(); }
 
+int ParticleSystem::Capacity() const { return std::clamp(maxParticles, 0, kMaxParticles); }
+
 void ParticleSystem::Emit(int count) {
     EnsureSeeded();
     const glm::mat4& now = GetNode().LocalToWorld();
-    count = std::min(count, maxParticles - int(_run.particles.size()));
+    count = std::min(count, Capacity() - int(_run.particles.size()));
     for (int i = 0; i < count; ++i) Spawn(0.f, 1.f, now);
 }
 
@@ -113,7 +116,7 @@ void ParticleSystem::Spawn(float age, float along, const glm::mat4& now) {
     p.rotation = glm::radians(startRotation.Draw(random));
     p.startColor = startColor.Draw(random);
     const EmitterShape::Sample start = shape.Draw(random);
-    if (int(_run.particles.size()) >= maxParticles || p.lifetime <= 0.f || age >= p.lifetime) return;
+    if (int(_run.particles.size()) >= Capacity() || p.lifetime <= 0.f || age >= p.lifetime) return;
 
     if (simulationSpace == SimulationSpace::World) {
         const glm::vec3 current(now[3]);
@@ -138,11 +141,19 @@ void ParticleSystem::EmitDuring(double from, double to, double stepStart, double
         Spawn(float(std::max(step - intoStep, 0.0)), step > 0.0 ? float(intoStep / step) : 1.f, now);
     };
     // Nothing is drawn once the system is full, so an authored count of millions costs no more than the room.
-    const auto room = [&] { return std::max<int64_t>(int64_t(maxParticles) - int64_t(_run.particles.size()), 0); };
+    const auto room = [&] { return std::max<int64_t>(int64_t(Capacity()) - int64_t(_run.particles.size()), 0); };
     for (const ParticleBurst& b : bursts) {
+        const double interval = double(std::max(b.interval, 0.f));
         for (int c = 0; c < std::max(b.cycles, 1); ++c) {
-            const double t = double(b.time) + double(c) * double(std::max(b.interval, 0.f));
-            if (t < from || t >= to || t >= double(duration)) continue;
+            const double t = double(b.time) + double(c) * interval;
+            // Cycles come in time order, so an authored cycle count of billions is never walked: the walk
+            // stops at the first cycle past the step (or once the system is full) and jumps to the first due.
+            if (t >= to || t >= double(duration) || room() == 0) break;
+            if (t < from) {
+                if (interval <= 0.0) break;  // every cycle is at this same, past time
+                c = std::max(c, int(std::min(std::ceil((from - double(b.time)) / interval) - 1.0, double(INT_MAX - 1))));
+                continue;
+            }
             for (int64_t i = std::min<int64_t>(b.count, room()); i > 0; --i) emitAt(t);
         }
     }

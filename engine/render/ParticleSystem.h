@@ -72,7 +72,10 @@ class ParticleSystem final : public Component {
     /// Times the world's gravity (kGravity, towards -Y); 0: none.
     float gravityModifier = 0.f;
     SimulationSpace simulationSpace = SimulationSpace::Local;
-    /// Emission pauses while this many particles live.
+    /// The most particles one system holds, whatever its data says: an authored maximum beyond it is held
+    /// there, so a mistyped value cannot ask for gigabytes.
+    static constexpr int kMaxParticles = 100000;
+    /// Emission pauses while this many particles live (at most kMaxParticles).
     int maxParticles = 1000;
     /// 0: seeded once from the scene's random source when first played. Otherwise every Play after a stop
     /// replays exactly the same particles.
@@ -154,6 +157,8 @@ protected:
     void OnAfterUpdate() override;
 
 private:
+    /// maxParticles held within 0..kMaxParticles.
+    int Capacity() const;
     void Restart();
     void EnsureSeeded();
     /// Emits one particle `age` seconds old, from the emitter pose interpolated at `along` (0: the pose at

@@ -2,6 +2,7 @@
 
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/OverlayShader.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/detail/Shaders.h"
@@ -13,7 +14,7 @@
 namespace ash {
 
 QuadBatch::QuadBatch(GpuDevice& device)
-    : _program(ShaderProgram::Build(device, "quad", detail::kQuadVertexShader, detail::kQuadFragmentShader)),
+    : _program(ShaderProgram::Build(device, "quad", detail::kQuadVertexShader, kOverlayFragmentShader)),
       _vao(std::make_unique<VertexArray>()),
       _vertices(std::make_unique<GpuBuffer>(BufferKind::Vertex, BufferUsage::Stream)) {
     _viewport = _program.Location("uViewport");

@@ -11,10 +11,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/detail/MeshCache.h"
 #include "engine/render/detail/OutlineMeshes.h"
+#include "engine/render/detail/RenderQueue.h"
 #include "engine/render/detail/Shaders.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -81,26 +83,10 @@ struct InstanceData {
     glm::vec3 emission;
 };
 
-enum class ItemKind : uint8_t { Mesh, Dynamic, Particles };
-enum class ProgramKind : uint8_t { Lit, Unlit, Particle };
-
-struct Visible {
-    uint32_t item;  // index into the list of its kind
-    ItemKind kind;
-    ProgramKind program;
-    bool blended;
-    int queue;
-    float depth;
-    uint64_t state;  // Material::DrawStateHash
-    uint64_t mesh;   // Mesh::Id; 0 for particles and dynamic geometry
-    uint64_t materialId;
-    const Material* material;
-    // Filled once the order is known: the instance slot (meshes, dynamic geometry), and where the item's
-    // particles or indices start in their buffer and how many there are.
-    uint32_t instance = 0;
-    uint32_t first = 0;
-    uint32_t count = 0;
-};
+using detail::ItemKind;
+using detail::PassKind;
+using detail::ProgramKind;
+using detail::QueueItem;
 
 static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(glm::vec3),
               "centre and size are read as one vec4");
@@ -176,6 +162,24 @@ void PointVertexAttributes() {
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
 }
 
+/// The camera and the part of the target one Render call draws into, as every pass needs them.
+struct View {
+    glm::mat4 viewProj{1.f};
+    std::array<glm::vec4, 6> planes{};
+    glm::vec3 position{0.f};
+    glm::vec3 forward{0.f, 0.f, 1.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::ivec4 rect{0};    // pixels of the target: x, y from the bottom-left, width, height
+    bool partial = false;  // the rectangle is not the whole target: drawing is scissored to it
+
+    float DepthOf(glm::vec3 centre) const { return glm::dot(centre - position, forward); }
+};
+
+QueueItem SurfaceItem(uint32_t index, ItemKind kind, ProgramKind program, const Material& m, float depth, uint64_t mesh) {
+    return {detail::PassOfQueue(m.RenderQueue()), kind, program, m.IsBlended(), m.RenderQueue(), depth,
+            m.DrawStateHash(), mesh, m.Id(), &m, index};
+}
+
 }  // namespace
 
 struct Renderer::State {
@@ -187,7 +191,7 @@ struct Renderer::State {
     detail::OutlineMeshes outlineMeshes;
     GpuBuffer instanceBuffer{BufferKind::Vertex, BufferUsage::Stream};
     GpuBuffer particleBuffer{BufferKind::Vertex, BufferUsage::Stream};
-    // Dynamic geometry: one vertex and one index buffer for the whole pass, behind their own layout.
+    // Dynamic geometry: one vertex and one index buffer for the whole Render call, behind their own layout.
     VertexArray dynamicVao;
     GpuBuffer dynamicVertices{BufferKind::Vertex, BufferUsage::Stream};
     GpuBuffer dynamicIndices{BufferKind::Index, BufferUsage::Stream};
@@ -196,17 +200,34 @@ struct Renderer::State {
     GpuBuffer quadCorners{BufferKind::Vertex, BufferUsage::Static};
     GpuBuffer quadIndices{BufferKind::Index, BufferUsage::Static};
 
-    std::vector<Visible> visible;
+    detail::RenderQueue queue;
+    // Everything the queue's items draw from, in drawing order, uploaded once per Render call.
     std::vector<InstanceData> instances;
     std::vector<ParticleInstance> particles;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
-    std::vector<uint32_t> outlineOrder;
     RenderStats stats;
     uint64_t frame = 0;
     uint64_t cacheLifetime = 600;
+    // What the surface passes bound last, so that a run of items of one material sets its state once.
+    bool programBound = false;
+    ProgramKind boundProgram{};
+    const Material* boundMaterial = nullptr;
 
     MeshProgram& MeshProgramOf(ProgramKind kind) { return kind == ProgramKind::Unlit ? unlit : lit; }
+
+    void Collect(const DrawList& list, const View& view);
+    void FillBuffers(const DrawList& list);
+    void BeginDrawing(const RenderPass& pass, const View& view);
+    void SurfacePass(std::span<const QueueItem> items, const DrawList& list, const GpuDevice& device);
+    void OutlinePass(std::span<const QueueItem> items, const DrawList& list, const View& view);
+
+private:
+    void BindProgram(ProgramKind program);
+    void BindMaterial(const QueueItem& head, const GpuDevice& device);
+    void DrawMeshes(std::span<const QueueItem> batch, const DrawList& list);
+    void DrawDynamic(const QueueItem& item);
+    void DrawParticles(std::span<const QueueItem> batch);
 };
 
 Renderer::Renderer(GpuDevice& device) : _device(device), _state(std::make_unique<State>()) {
@@ -215,7 +236,6 @@ Renderer::Renderer(GpuDevice& device) : _device(device), _state(std::make_unique
     s.unlit.Bind(device, "unlit", detail::kUnlitFragmentShader);
     s.particle.Bind(device);
     s.outline.Bind(device);
-    s.visible.reserve(256);
     s.instances.reserve(256);
 
     s.dynamicVao.Bind();
@@ -274,16 +294,18 @@ void Renderer::Render(const RenderPass& pass, const DrawList& list) {
     }
 
     const glm::ivec2 size = pass.target ? pass.target->Size() : pass.targetSize;
-    const glm::ivec4 rect(int(std::lround(pass.viewport.x * float(size.x))),
-                          int(std::lround(pass.viewport.y * float(size.y))),
-                          int(std::lround(pass.viewport.z * float(size.x))),
-                          int(std::lround(pass.viewport.w * float(size.y))));
+    View view;
+    view.rect = glm::ivec4(int(std::lround(pass.viewport.x * float(size.x))),
+                           int(std::lround(pass.viewport.y * float(size.y))),
+                           int(std::lround(pass.viewport.z * float(size.x))),
+                           int(std::lround(pass.viewport.w * float(size.y))));
+    const glm::ivec4& rect = view.rect;
     if (rect.z <= 0 || rect.w <= 0) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, pass.target ? pass.target->FramebufferId() : 0);
     glViewport(rect.x, rect.y, rect.z, rect.w);
-    const bool partial = rect != glm::ivec4(0, 0, size.x, size.y);
-    if (partial) {
+    view.partial = rect != glm::ivec4(0, 0, size.x, size.y);
+    if (view.partial) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x, rect.y, rect.z, rect.w);
     }
@@ -296,43 +318,54 @@ void Renderer::Render(const RenderPass& pass, const DrawList& list) {
     if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
     if (clear) glClear(clear);
-    if (!IsReady()) {
-        if (partial) glDisable(GL_SCISSOR_TEST);
-        return;
+
+    if (IsReady()) {
+        view.viewProj = ProjectionMatrix(pass.camera, float(rect.z) / float(rect.w)) * ViewMatrix(pass.camera);
+        view.planes = FrustumPlanes(view.viewProj);
+        view.position = pass.camera.position;
+        view.rotation = pass.camera.rotation;
+        view.forward = pass.camera.rotation * glm::vec3(0.f, 0.f, 1.f);
+        s.Collect(list, view);
+        if (!s.queue.Empty()) {
+            s.FillBuffers(list);
+            s.BeginDrawing(pass, view);
+            s.SurfacePass(s.queue.Pass(PassKind::Opaque), list, _device);
+            s.OutlinePass(s.queue.Pass(PassKind::Outlines), list, view);
+            s.SurfacePass(s.queue.Pass(PassKind::Transparent), list, _device);
+            glBindVertexArray(0);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
     }
+    if (view.partial) glDisable(GL_SCISSOR_TEST);
+}
 
-    const glm::mat4 viewProj = ProjectionMatrix(pass.camera, float(rect.z) / float(rect.w)) * ViewMatrix(pass.camera);
-    const auto planes = FrustumPlanes(viewProj);
-    const glm::vec3 forward = pass.camera.rotation * glm::vec3(0.f, 0.f, 1.f);
-    const auto depthOf = [&](glm::vec3 centre) { return glm::dot(centre - pass.camera.position, forward); };
-
-    // Visible items with their sort keys.
-    s.visible.clear();
+/// Every item the camera sees goes into the queue with its sort keys; the rest only counts as culled.
+void Renderer::State::Collect(const DrawList& list, const View& view) {
+    queue.Clear();
     for (uint32_t i = 0; i < list.meshes.size(); ++i) {
         const DrawItem& item = list.meshes[i];
         if (!item.mesh || !item.material || item.mesh->Indices().empty()) continue;
         glm::vec3 centre, extent;
         WorldBox(*item.mesh, item.world, centre, extent);
-        if (OutsideFrustum(planes, centre, extent)) {
-            ++s.stats.culled;
+        if (OutsideFrustum(view.planes, centre, extent)) {
+            ++stats.culled;
             continue;
         }
         const Material& m = *item.material;
-        s.visible.push_back({i, ItemKind::Mesh, ProgramOf(m), m.IsBlended(), m.RenderQueue(), depthOf(centre),
-                             m.DrawStateHash(), item.mesh->Id(), m.Id(), &m});
+        queue.Add(SurfaceItem(i, ItemKind::Mesh, ProgramOf(m), m, view.DepthOf(centre), item.mesh->Id()));
     }
     for (uint32_t i = 0; i < list.dynamic.size(); ++i) {
         const DynamicDraw& d = list.dynamic[i];
         if (!d.material || d.vertices.empty() || d.indices.size() < 3) continue;
         Bounds bounds;
         for (const Vertex& v : d.vertices) bounds.Encapsulate(v.position);
-        if (OutsideFrustum(planes, bounds.Center(), bounds.Size() * 0.5f)) {
-            ++s.stats.culled;
+        if (OutsideFrustum(view.planes, bounds.Center(), bounds.Size() * 0.5f)) {
+            ++stats.culled;
             continue;
         }
         const Material& m = *d.material;
-        s.visible.push_back({i, ItemKind::Dynamic, ProgramOf(m), m.IsBlended(), m.RenderQueue(),
-                             depthOf(bounds.Center()), m.DrawStateHash(), 0, m.Id(), &m});
+        queue.Add(SurfaceItem(i, ItemKind::Dynamic, ProgramOf(m), m, view.DepthOf(bounds.Center()), 0));
     }
     for (uint32_t i = 0; i < list.particles.size(); ++i) {
         const ParticleDraw& d = list.particles[i];
@@ -345,106 +378,91 @@ void Renderer::Render(const RenderPass& pass, const DrawList& list) {
         }
         // A rotated square reaches sqrt(2) / 2 of its side from its centre.
         const glm::vec3 extent = bounds.Size() * 0.5f + glm::vec3(largest * 0.7072f);
-        if (OutsideFrustum(planes, bounds.Center(), extent)) {
-            ++s.stats.culled;
+        if (OutsideFrustum(view.planes, bounds.Center(), extent)) {
+            ++stats.culled;
             continue;
         }
         const Material& m = *d.material;
-        s.visible.push_back({i, ItemKind::Particles, ProgramKind::Particle, m.IsBlended(), m.RenderQueue(),
-                             depthOf(bounds.Center()), m.DrawStateHash(), 0, m.Id(), &m});
+        // Particles sort with the other surfaces of their queue: blended ones must interleave with blended
+        // meshes by depth, or a spark behind a glass shield would show in front of it.
+        queue.Add(SurfaceItem(i, ItemKind::Particles, ProgramKind::Particle, m, view.DepthOf(bounds.Center()), 0));
     }
-    std::sort(s.visible.begin(), s.visible.end(), [](const Visible& a, const Visible& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.blended != b.blended) return !a.blended;
-        if (a.blended) {
-            if (a.depth != b.depth) return a.depth > b.depth;
-        } else {
-            if (a.program != b.program) return a.program < b.program;
-            if (a.state != b.state) return a.state < b.state;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.materialId != b.materialId) return a.materialId < b.materialId;
-        }
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.item < b.item;
-    });
-
-    // All per-instance data of the pass in one upload per buffer, in draw order.
-    s.instances.clear();
-    s.particles.clear();
-    s.vertices.clear();
-    s.indices.clear();
-    for (Visible& v : s.visible) {
-        const Material& m = *v.material;
-        switch (v.kind) {
-            case ItemKind::Mesh: {
-                const glm::mat4& world = list.meshes[v.item].world;
-                v.instance = uint32_t(s.instances.size());
-                s.instances.push_back({world, glm::inverseTranspose(glm::mat3(world)), m.MainColor(), m.DrawnEmission()});
-                break;
-            }
-            case ItemKind::Dynamic: {
-                const DynamicDraw& d = list.dynamic[v.item];
-                // Indices are rebased onto the shared buffer: GLES 3.0 has no base-vertex draws.
-                const auto base = uint32_t(s.vertices.size());
-                s.vertices.insert(s.vertices.end(), d.vertices.begin(), d.vertices.end());
-                v.first = uint32_t(s.indices.size());
-                v.count = uint32_t(d.indices.size() / 3 * 3);
-                for (uint32_t k = 0; k < v.count; ++k) {
-                    ASH_ASSERT(d.indices[k] < d.vertices.size());
-                    s.indices.push_back(base + d.indices[k]);
-                }
-                // The instance slot carries the material's colour; the geometry is already in world space.
-                v.instance = uint32_t(s.instances.size());
-                s.instances.push_back({glm::mat4(1.f), glm::mat3(1.f), m.MainColor(), m.DrawnEmission()});
-                break;
-            }
-            case ItemKind::Particles: {
-                const ParticleDraw& d = list.particles[v.item];
-                v.first = uint32_t(s.particles.size());
-                v.count = uint32_t(d.particles.size());
-                const glm::vec4 tint = m.MainColor();
-                for (const ParticleInstance& p : d.particles) {
-                    s.particles.push_back(p);
-                    s.particles.back().color *= tint;
-                }
-                break;
-            }
-        }
-    }
-    // Outlines: visible ones, grouped by mesh; their instances follow everything else.
-    s.outlineOrder.clear();
     for (uint32_t i = 0; i < list.outlines.size(); ++i) {
         const OutlineDraw& o = list.outlines[i];
         if (!o.mesh || o.mesh->Indices().empty() || o.color.a <= 0.f) continue;
         glm::vec3 centre, extent;
         WorldBox(*o.mesh, o.world, centre, extent);
-        if (OutsideFrustum(planes, centre, extent)) continue;
-        s.outlineOrder.push_back(i);
+        if (OutsideFrustum(view.planes, centre, extent)) continue;
+        queue.Add({PassKind::Outlines, ItemKind::Outline, ProgramKind::Outline, false, 0, 0.f, 0, o.mesh->Id(), 0,
+                   nullptr, i});
     }
-    std::sort(s.outlineOrder.begin(), s.outlineOrder.end(), [&](uint32_t a, uint32_t b) {
-        const uint64_t ma = list.outlines[a].mesh->Id(), mb = list.outlines[b].mesh->Id();
-        return ma != mb ? ma < mb : a < b;
-    });
-    const auto outlineBase = uint32_t(s.instances.size());
-    for (uint32_t i : s.outlineOrder) {
-        const OutlineDraw& o = list.outlines[i];
-        s.instances.push_back({o.world, glm::inverseTranspose(glm::mat3(o.world)), o.color,
-                               glm::vec3(std::max(o.width, 0.f), 0.f, 0.f)});
-    }
+    queue.Sort();
+}
 
-    if (s.visible.empty() && s.outlineOrder.empty()) {
-        if (partial) glDisable(GL_SCISSOR_TEST);
-        return;
+/// All per-instance data of the call in one upload per buffer, in drawing order, so that every batch of
+/// neighbours reads one contiguous stretch.
+void Renderer::State::FillBuffers(const DrawList& list) {
+    instances.clear();
+    particles.clear();
+    vertices.clear();
+    indices.clear();
+    for (QueueItem& q : queue.Items()) {
+        switch (q.kind) {
+            case ItemKind::Mesh: {
+                const glm::mat4& world = list.meshes[q.item].world;
+                q.instance = uint32_t(instances.size());
+                instances.push_back({world, glm::inverseTranspose(glm::mat3(world)), q.material->MainColor(),
+                                     q.material->DrawnEmission()});
+                break;
+            }
+            case ItemKind::Dynamic: {
+                const DynamicDraw& d = list.dynamic[q.item];
+                // Indices are rebased onto the shared buffer: GLES 3.0 has no base-vertex draws.
+                const auto base = uint32_t(vertices.size());
+                vertices.insert(vertices.end(), d.vertices.begin(), d.vertices.end());
+                q.first = uint32_t(indices.size());
+                q.count = uint32_t(d.indices.size() / 3 * 3);
+                for (uint32_t k = 0; k < q.count; ++k) {
+                    ASH_ASSERT(d.indices[k] < d.vertices.size());
+                    indices.push_back(base + d.indices[k]);
+                }
+                // The instance slot carries the material's colour; the geometry is already in world space.
+                q.instance = uint32_t(instances.size());
+                instances.push_back({glm::mat4(1.f), glm::mat3(1.f), q.material->MainColor(), q.material->DrawnEmission()});
+                break;
+            }
+            case ItemKind::Particles: {
+                const ParticleDraw& d = list.particles[q.item];
+                q.first = uint32_t(particles.size());
+                q.count = uint32_t(d.particles.size());
+                const glm::vec4 tint = q.material->MainColor();
+                for (const ParticleInstance& p : d.particles) {
+                    particles.push_back(p);
+                    particles.back().color *= tint;
+                }
+                break;
+            }
+            case ItemKind::Outline: {
+                const OutlineDraw& o = list.outlines[q.item];
+                q.instance = uint32_t(instances.size());
+                instances.push_back({o.world, glm::inverseTranspose(glm::mat3(o.world)), o.color,
+                                     glm::vec3(std::max(o.width, 0.f), 0.f, 0.f)});
+                break;
+            }
+        }
     }
-    s.instanceBuffer.Upload(s.instances.data(), s.instances.size() * sizeof(InstanceData));
-    if (!s.particles.empty()) s.particleBuffer.Upload(s.particles.data(), s.particles.size() * sizeof(ParticleInstance));
-    if (!s.vertices.empty()) {
-        s.dynamicVao.Bind();
-        s.dynamicVertices.Upload(s.vertices.data(), s.vertices.size() * sizeof(Vertex));
-        s.dynamicIndices.Upload(s.indices.data(), s.indices.size() * sizeof(uint32_t));
+    if (!instances.empty()) instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
+    if (!particles.empty()) particleBuffer.Upload(particles.data(), particles.size() * sizeof(ParticleInstance));
+    if (!vertices.empty()) {
+        dynamicVao.Bind();
+        dynamicVertices.Upload(vertices.data(), vertices.size() * sizeof(Vertex));
+        dynamicIndices.Upload(indices.data(), indices.size() * sizeof(uint32_t));
         glBindVertexArray(0);
     }
+}
 
+/// The state every pass starts from and the camera's and light's uniforms of every program.
+void Renderer::State::BeginDrawing(const RenderPass& pass, const View& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // see ViewMatrix: the Z mirror turns our outward-facing triangles clockwise
@@ -456,188 +474,188 @@ void Renderer::Render(const RenderPass& pass, const DrawList& list) {
                                    : glm::vec3(0.f, -1.f, 0.f);
     const glm::vec3 lightColor =
         pass.lighting.hasSun ? pass.lighting.sun.color * pass.lighting.sun.intensity : glm::vec3(0.f);
-    for (MeshProgram* p : {&s.lit, &s.unlit}) {
+    for (MeshProgram* p : {&lit, &unlit}) {
         p->program.Use();
-        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
         glUniform1i(p->mainTex, 0);
-        glUniform3fv(p->cameraPos, 1, glm::value_ptr(pass.camera.position));
+        glUniform3fv(p->cameraPos, 1, glm::value_ptr(view.position));
         glUniform3fv(p->lightDir, 1, glm::value_ptr(lightDir));
         glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
         glUniform3fv(p->ambient, 1, glm::value_ptr(pass.lighting.ambient));
     }
-    {
-        const ParticleProgram& p = s.particle;
-        p.program.Use();
-        const glm::vec3 right = pass.camera.rotation * glm::vec3(1.f, 0.f, 0.f);
-        const glm::vec3 up = pass.camera.rotation * glm::vec3(0.f, 1.f, 0.f);
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(p.cameraRight, 1, glm::value_ptr(right));
-        glUniform3fv(p.cameraUp, 1, glm::value_ptr(up));
-        glUniform1i(p.mainTex, 0);
-    }
+    particle.program.Use();
+    const glm::vec3 right = view.rotation * glm::vec3(1.f, 0.f, 0.f);
+    const glm::vec3 up = view.rotation * glm::vec3(0.f, 1.f, 0.f);
+    glUniformMatrix4fv(particle.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(particle.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(particle.cameraUp, 1, glm::value_ptr(up));
+    glUniform1i(particle.mainTex, 0);
+    programBound = false;
+}
 
-    // True when it drew (and so changed the bound program and state).
-    const auto drawOutlines = [&] {
-        if (s.outlineOrder.empty()) return false;
-        const OutlineProgram& p = s.outline;
-        p.program.Use();
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform2f(p.viewport, float(rect.z), float(rect.w));
-        if (!partial) glEnable(GL_SCISSOR_TEST);
-        glScissor(rect.x, rect.y, rect.z, rect.w);
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_STENCIL_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        s.instanceBuffer.Bind();
-        // Pass 1 marks every outlined silhouette, hidden parts included, so no outline covers an outlined body.
-        // Pass 2 draws the pushed-out hulls outside the marks; each pixel takes the first hull that reaches it,
-        // so a half-transparent outline is blended once.
-        for (int step = 0; step < 2; ++step) {
-            const bool hull = step == 1;
-            glUniform1f(p.extrude, hull ? 1.f : 0.f);
-            if (hull) {
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                glEnable(GL_DEPTH_TEST);
-                glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-                SetBlend(BlendMode::Transparent);
-            } else {
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glDisable(GL_DEPTH_TEST);
-                glStencilFunc(GL_ALWAYS, 1, 0xFF);
-                glDisable(GL_BLEND);
-            }
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            for (size_t first = 0; first < s.outlineOrder.size();) {
-                const Mesh& source = *list.outlines[s.outlineOrder[first]].mesh;
-                size_t last = first + 1;
-                while (last < s.outlineOrder.size() && list.outlines[s.outlineOrder[last]].mesh->Id() == source.Id())
-                    ++last;
-                const Mesh& drawn = hull ? s.outlineMeshes.Get(source, s.frame) : source;
-                detail::GpuMesh& gpu = s.meshes.Get(drawn, s.frame);
-                gpu.vao.Bind();
-                s.instanceBuffer.Bind();
-                PointInstanceAttributes(outlineBase + first);
-                const auto count = GLsizei(last - first);
-                glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
-                ++s.stats.drawCalls;
-                if (hull) {
-                    s.stats.outlines += count;
-                    s.stats.triangles += count * gpu.indexCount / 3;
-                }
-                first = last;
-            }
-        }
-        glDisable(GL_STENCIL_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        if (!partial) glDisable(GL_SCISSOR_TEST);
-        s.outlineOrder.clear();
-        return true;
-    };
-
-    ProgramKind boundProgram{};
-    bool programBound = false;
-    const Material* boundMaterial = nullptr;
-    for (size_t first = 0; first < s.visible.size();) {
-        const Visible& head = s.visible[first];
+/// Meshes, ribbons and particles of one pass in queue order, neighbours that can share a call merged: one
+/// instanced call per mesh whose materials share their draw state, one per run of particle groups.
+void Renderer::State::SurfacePass(std::span<const QueueItem> items, const DrawList& list, const GpuDevice& device) {
+    for (size_t first = 0; first < items.size();) {
+        const QueueItem& head = items[first];
         size_t last = first + 1;
         if (head.kind != ItemKind::Dynamic) {
-            while (last < s.visible.size()) {
-                const Visible& v = s.visible[last];
-                if (v.kind != head.kind || v.queue != head.queue || v.program != head.program || v.mesh != head.mesh ||
-                    !SameState(head.material, v.material))
+            while (last < items.size()) {
+                const QueueItem& q = items[last];
+                if (q.kind != head.kind || q.queue != head.queue || q.program != head.program || q.mesh != head.mesh ||
+                    !SameState(head.material, q.material))
                     break;
                 ++last;
             }
         }
-        if (head.queue >= kQueueTransparent && drawOutlines()) programBound = false;
-        const Material& m = *head.material;
-
-        if (!programBound || head.program != boundProgram) {
-            (head.program == ProgramKind::Particle ? s.particle.program : s.MeshProgramOf(head.program).program).Use();
-            boundProgram = head.program;
-            programBound = true;
-            boundMaterial = nullptr;
-        }
-        if (&m != boundMaterial) {
-            boundMaterial = &m;
-            const glm::vec4 st(m.TextureScale(), m.TextureOffset());
-            const Texture2D* texture = m.MainTexture() ? m.MainTexture().get() : &_device.WhiteTexture();
-            if (head.program == ProgramKind::Particle) {
-                glUniform4fv(s.particle.texST, 1, glm::value_ptr(st));
-                glUniform1i(s.particle.round, m.MainTexture() ? 0 : 1);
-            } else {
-                const MeshProgram& p = s.MeshProgramOf(head.program);
-                glUniform4fv(p.texST, 1, glm::value_ptr(st));
-                if (p.rim >= 0) {
-                    const glm::vec3 rimColor = glm::vec3(m.GetColor(material::kRimColor, glm::vec4(1.f)));
-                    const glm::vec4 rim(rimColor * m.GetFloat(material::kRimStrength, 0.2f),
-                                        std::max(m.GetFloat(material::kRimPower, 3.f), 0.01f));
-                    glUniform4fv(p.rim, 1, glm::value_ptr(rim));
-                    glUniform1f(p.specular, m.GetFloat(material::kSpecular, 0.25f));
-                    glUniform1f(p.shininess, std::max(m.GetFloat(material::kShininess, 32.f), 1.f));
-                }
-            }
-            glBindTexture(GL_TEXTURE_2D, texture->Id());
-            SetBlend(m.Blend());
-            glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
-        }
+        BindProgram(head.program);
+        BindMaterial(head, device);
         // Particles and ribbons face the camera: both sides are always drawn.
-        m.DoubleSided() || head.kind != ItemKind::Mesh ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-
+        head.material->DoubleSided() || head.kind != ItemKind::Mesh ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+        const std::span<const QueueItem> batch = items.subspan(first, last - first);
         switch (head.kind) {
-            case ItemKind::Mesh: {
-                detail::GpuMesh& gpu = s.meshes.Get(*list.meshes[head.item].mesh, s.frame);
-                gpu.vao.Bind();
-                s.instanceBuffer.Bind();
-                PointInstanceAttributes(head.instance);
-                const auto count = GLsizei(last - first);
-                glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
-                s.stats.instances += count;
-                s.stats.triangles += count * gpu.indexCount / 3;
-                break;
-            }
-            case ItemKind::Dynamic: {
-                s.dynamicVao.Bind();
-                s.instanceBuffer.Bind();
-                PointInstanceAttributes(head.instance);
-                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(head.count), GL_UNSIGNED_INT,
-                                        reinterpret_cast<const void*>(size_t(head.first) * sizeof(uint32_t)), 1);
-                s.stats.instances += 1;
-                s.stats.triangles += int(head.count / 3);
-                break;
-            }
-            case ItemKind::Particles: {
-                uint32_t count = 0;
-                for (size_t k = first; k < last; ++k) count += s.visible[k].count;
-                s.particleVao.Bind();
-                s.particleBuffer.Bind();
-                const auto stride = GLsizei(sizeof(ParticleInstance));
-                const size_t base = size_t(head.first) * sizeof(ParticleInstance);
-                const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-                glVertexAttribPointer(detail::kParticleCentreSize, 4, GL_FLOAT, GL_FALSE, stride,
-                                      at(offsetof(ParticleInstance, position)));
-                glVertexAttribPointer(detail::kParticleColor, 4, GL_FLOAT, GL_FALSE, stride,
-                                      at(offsetof(ParticleInstance, color)));
-                glVertexAttribPointer(detail::kParticleRotation, 1, GL_FLOAT, GL_FALSE, stride,
-                                      at(offsetof(ParticleInstance, rotation)));
-                glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-                s.stats.particles += int(count);
-                s.stats.triangles += int(count) * 2;
-                break;
-            }
+            case ItemKind::Mesh: DrawMeshes(batch, list); break;
+            case ItemKind::Dynamic: DrawDynamic(head); break;
+            case ItemKind::Particles: DrawParticles(batch); break;
+            case ItemKind::Outline: ASH_ASSERT(false); break;
         }
-        ++s.stats.drawCalls;
+        ++stats.drawCalls;
         first = last;
     }
-    drawOutlines();
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    if (partial) glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::State::BindProgram(ProgramKind program) {
+    if (programBound && program == boundProgram) return;
+    (program == ProgramKind::Particle ? particle.program : MeshProgramOf(program).program).Use();
+    boundProgram = program;
+    programBound = true;
+    boundMaterial = nullptr;
+}
+
+void Renderer::State::BindMaterial(const QueueItem& head, const GpuDevice& device) {
+    const Material& m = *head.material;
+    if (&m == boundMaterial) return;
+    boundMaterial = &m;
+    const glm::vec4 st(m.TextureScale(), m.TextureOffset());
+    const Texture2D* texture = m.MainTexture() ? m.MainTexture().get() : &device.WhiteTexture();
+    if (head.program == ProgramKind::Particle) {
+        glUniform4fv(particle.texST, 1, glm::value_ptr(st));
+        glUniform1i(particle.round, m.MainTexture() ? 0 : 1);
+    } else {
+        const MeshProgram& p = MeshProgramOf(head.program);
+        glUniform4fv(p.texST, 1, glm::value_ptr(st));
+        if (p.rim >= 0) {
+            const glm::vec3 rimColor = glm::vec3(m.GetColor(material::kRimColor, glm::vec4(1.f)));
+            const glm::vec4 rim(rimColor * m.GetFloat(material::kRimStrength, 0.2f),
+                                std::max(m.GetFloat(material::kRimPower, 3.f), 0.01f));
+            glUniform4fv(p.rim, 1, glm::value_ptr(rim));
+            glUniform1f(p.specular, m.GetFloat(material::kSpecular, 0.25f));
+            glUniform1f(p.shininess, std::max(m.GetFloat(material::kShininess, 32.f), 1.f));
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, texture->Id());
+    SetBlend(m.Blend());
+    glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
+}
+
+void Renderer::State::DrawMeshes(std::span<const QueueItem> batch, const DrawList& list) {
+    const QueueItem& head = batch.front();
+    detail::GpuMesh& gpu = meshes.Get(*list.meshes[head.item].mesh, frame);
+    gpu.vao.Bind();
+    instanceBuffer.Bind();
+    PointInstanceAttributes(head.instance);
+    const auto count = GLsizei(batch.size());
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    stats.instances += count;
+    stats.triangles += count * gpu.indexCount / 3;
+}
+
+void Renderer::State::DrawDynamic(const QueueItem& item) {
+    dynamicVao.Bind();
+    instanceBuffer.Bind();
+    PointInstanceAttributes(item.instance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(item.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(item.first) * sizeof(uint32_t)), 1);
+    stats.instances += 1;
+    stats.triangles += int(item.count / 3);
+}
+
+void Renderer::State::DrawParticles(std::span<const QueueItem> batch) {
+    uint32_t count = 0;
+    for (const QueueItem& q : batch) count += q.count;
+    particleVao.Bind();
+    particleBuffer.Bind();
+    const auto stride = GLsizei(sizeof(ParticleInstance));
+    const size_t base = size_t(batch.front().first) * sizeof(ParticleInstance);
+    const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glVertexAttribPointer(detail::kParticleCentreSize, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, position)));
+    glVertexAttribPointer(detail::kParticleColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(detail::kParticleRotation, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ParticleInstance, rotation)));
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    stats.particles += int(count);
+    stats.triangles += int(count) * 2;
+}
+
+/// Silhouettes of the outlined meshes, after the opaque queues and before blended surfaces, in two steps over
+/// the items (grouped by mesh, one instanced call per mesh and step).
+void Renderer::State::OutlinePass(std::span<const QueueItem> items, const DrawList& list, const View& view) {
+    if (items.empty()) return;
+    const glm::ivec4& rect = view.rect;
+    outline.program.Use();
+    programBound = false;
+    glUniformMatrix4fv(outline.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform2f(outline.viewport, float(rect.z), float(rect.w));
+    if (!view.partial) glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    instanceBuffer.Bind();
+    // Step 1 marks every outlined silhouette, hidden parts included, so no outline covers an outlined body.
+    // Step 2 draws the pushed-out hulls outside the marks; each pixel takes the first hull that reaches it,
+    // so a half-transparent outline is blended once.
+    for (int step = 0; step < 2; ++step) {
+        const bool hull = step == 1;
+        glUniform1f(outline.extrude, hull ? 1.f : 0.f);
+        if (hull) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glEnable(GL_DEPTH_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            SetBlend(BlendMode::Transparent);
+        } else {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDisable(GL_DEPTH_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glDisable(GL_BLEND);
+        }
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        for (size_t first = 0; first < items.size();) {
+            const QueueItem& head = items[first];
+            size_t last = first + 1;
+            while (last < items.size() && items[last].mesh == head.mesh) ++last;
+            const Mesh& source = *list.outlines[head.item].mesh;
+            const Mesh& drawn = hull ? outlineMeshes.Get(source, frame) : source;
+            detail::GpuMesh& gpu = meshes.Get(drawn, frame);
+            gpu.vao.Bind();
+            instanceBuffer.Bind();
+            PointInstanceAttributes(head.instance);
+            const auto count = GLsizei(last - first);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats.drawCalls;
+            if (hull) {
+                stats.outlines += count;
+                stats.triangles += count * gpu.indexCount / 3;
+            }
+            first = last;
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    if (!view.partial) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace ash

@@ -107,12 +107,13 @@ struct RenderStats {
 };
 
 /// Draws lists of meshes with materials from a camera: one directional light plus ambient, Lambert diffuse,
-/// Blinn highlights and a rim light for lit materials. Opaque items sort by queue and state, and items of one
-/// mesh whose materials share their draw state draw as one instanced call, each with its own colour; blended
-/// items (meshes, particles, dynamic geometry) draw back to front, neighbours that can batch together. Items
-/// outside the camera's view are skipped. Outlines draw after the geometry of the queues below the
-/// transparent one, before blended surfaces. Meshes are uploaded on first use and freed after they go unused
-/// for a while. Needs the current GL context; steady-state frames allocate nothing on the heap.
+/// Blinn highlights and a rim light for lit materials. Each call sorts what the camera sees into one render
+/// queue and draws it in three passes: opaque (the queues below the transparent one, sorted by queue and
+/// state; items of one mesh whose materials share their draw state draw as one instanced call, each with its
+/// own colour), outlines, then transparent (the transparent queue and later: blended meshes, particles and
+/// dynamic geometry back to front, neighbours that can batch together). Items outside the camera's view are
+/// skipped. Meshes are uploaded on first use and freed after they go unused for a while. Needs the current GL
+/// context; steady-state frames allocate nothing on the heap.
 class Renderer {
 public:
     explicit Renderer(GpuDevice& device);

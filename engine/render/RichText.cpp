@@ -10,13 +10,9 @@
 namespace ash {
 namespace {
 
-enum class TagKind { Color, Bold, Size };
+enum class TagKind : uint8_t { Color, Bold, Size };
 
-struct OpenTag {
-    TagKind kind;
-    glm::vec4 color{1.f};
-    float size = 0.f;
-};
+using OpenTag = StyledText::OpenTag;
 
 constexpr float kMaxSize = 1000.f;
 
@@ -62,7 +58,7 @@ std::optional<float> ParseSize(std::string_view v, float current) {
 TextStyle StyleOf(const TextStyle& base, const std::vector<OpenTag>& open) {
     TextStyle style = base;
     for (const OpenTag& tag : open) {
-        switch (tag.kind) {
+        switch (TagKind(tag.kind)) {
             case TagKind::Color: style.color = tag.color; break;
             case TagKind::Bold: style.bold = true; break;
             case TagKind::Size: style.size = tag.size; break;
@@ -71,12 +67,13 @@ TextStyle StyleOf(const TextStyle& base, const std::vector<OpenTag>& open) {
     return style;
 }
 
-/// Applies the tag whose text (between '<' and '>') is `body`; false when it is not a valid tag.
+/// Applies the tag whose text (between '<' and '>') is `body`; false when it is not a valid tag, and then
+/// `open` is left as it was.
 bool ApplyTag(std::string_view body, const TextStyle& current, std::vector<OpenTag>& open) {
     if (body.starts_with('/')) {
         const auto kind = KindOf(body.substr(1));
         if (!kind) return false;
-        auto it = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& t) { return t.kind == *kind; });
+        auto it = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& t) { return TagKind(t.kind) == *kind; });
         if (it == open.rend()) return false;
         open.erase(std::next(it).base());
         return true;
@@ -86,7 +83,7 @@ bool ApplyTag(std::string_view body, const TextStyle& current, std::vector<OpenT
     if (!kind) return false;
     if (*kind == TagKind::Bold) {
         if (eq != std::string_view::npos) return false;
-        open.push_back({TagKind::Bold});
+        open.push_back({uint8_t(TagKind::Bold)});
         return true;
     }
     if (eq == std::string_view::npos) return false;
@@ -94,59 +91,75 @@ bool ApplyTag(std::string_view body, const TextStyle& current, std::vector<OpenT
     if (*kind == TagKind::Color) {
         const auto color = ParseColor(value);
         if (!color) return false;
-        open.push_back({TagKind::Color, *color});
+        open.push_back({uint8_t(TagKind::Color), *color});
         return true;
     }
     const auto size = ParseSize(value, current.size);
     if (!size) return false;
-    open.push_back({TagKind::Size, glm::vec4(1.f), *size});
+    open.push_back({uint8_t(TagKind::Size), glm::vec4(1.f), *size});
     return true;
 }
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base) {
-    std::vector<TextRun> runs;
-    std::vector<OpenTag> open;
+void ParseRichText(std::string_view text, const TextStyle& base, StyledText& out) {
+    out.text.clear();
+    out.spans.clear();
+    out.openTags.clear();
     TextStyle current = base;
-    std::string pending;
-
-    const auto flush = [&] {
-        if (pending.empty()) return;
-        if (!runs.empty() && runs.back().style == current) {
-            runs.back().text += pending;
+    // The visible text is appended as it is read; `begin` is where the stretch in `current` started.
+    uint32_t begin = 0;
+    const auto close = [&] {
+        const auto end = uint32_t(out.text.size());
+        if (end == begin) return;
+        if (!out.spans.empty() && out.spans.back().style == current) {
+            out.spans.back().end = end;
         } else {
-            runs.push_back({std::move(pending), current});
+            out.spans.push_back({begin, end, current});
         }
-        pending.clear();
+        begin = end;
     };
 
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
-            const size_t close = text.find_first_of("<>", i + 1);
-            if (close != std::string_view::npos && text[close] == '>') {
-                std::vector<OpenTag> next = open;
-                if (ApplyTag(text.substr(i + 1, close - i - 1), current, next)) {
-                    flush();
-                    open = std::move(next);
-                    current = StyleOf(base, open);
-                    i = close + 1;
-                    continue;
-                }
+            const size_t end = text.find_first_of("<>", i + 1);
+            if (end != std::string_view::npos && text[end] == '>' &&
+                ApplyTag(text.substr(i + 1, end - i - 1), current, out.openTags)) {
+                close();
+                current = StyleOf(base, out.openTags);
+                i = end + 1;
+                continue;
             }
         }
-        pending += text[i];
-        ++i;
+        // Plain text up to the next '<' in one append.
+        const size_t next = std::min(text.find('<', i + 1), text.size());
+        out.text.append(text.substr(i, next - i));
+        i = next;
     }
-    flush();
+    close();
+}
+
+void SetPlainText(std::string_view text, const TextStyle& style, StyledText& out) {
+    out.text.assign(text);
+    out.spans.clear();
+    out.openTags.clear();
+    if (!text.empty()) out.spans.push_back({0, uint32_t(text.size()), style});
+}
+
+std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base) {
+    StyledText styled;
+    ParseRichText(text, base, styled);
+    std::vector<TextRun> runs;
+    runs.reserve(styled.spans.size());
+    for (const StyledText::Span& span : styled.spans) runs.push_back({std::string(styled.SpanText(span)), span.style});
     return runs;
 }
 
 std::string StripRichText(std::string_view text) {
-    std::string plain;
-    for (const TextRun& run : ParseRichText(text, TextStyle{})) plain += run.text;
-    return plain;
+    StyledText styled;
+    ParseRichText(text, TextStyle{}, styled);
+    return std::move(styled.text);
 }
 
 }  // namespace ash

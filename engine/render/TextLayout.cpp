@@ -8,15 +8,8 @@
 namespace ash {
 namespace {
 
-struct Char {
-    char32_t cp;
-    uint32_t run;
-};
-
-struct LineRange {
-    size_t begin;
-    size_t end;  // exclusive; trailing spaces not included
-};
+using Char = TextLayoutBuffers::Char;
+using Line = TextLayoutBuffers::Line;
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
@@ -41,23 +34,25 @@ bool NoBreakBefore(char32_t c) {
 
 class Layout {
 public:
-    Layout(std::span<const TextRun> runs, const TextLayoutSettings& settings, const GlyphMetrics& metrics)
-        : _runs(runs), _settings(settings), _metrics(metrics) {
-        for (uint32_t r = 0; r < runs.size(); ++r) {
-            const std::string& text = runs[r].text;
-            for (size_t pos = 0; pos < text.size();) _chars.push_back({DecodeUtf8(text, pos), r});
+    Layout(const StyledText& text, const TextLayoutSettings& settings, const GlyphMetrics& metrics,
+           TextLayoutBuffers& buffers)
+        : _spans(text.spans), _settings(settings), _metrics(metrics), _chars(buffers.chars), _lines(buffers.lines) {
+        _chars.clear();
+        for (uint32_t r = 0; r < _spans.size(); ++r) {
+            const std::string_view span = text.SpanText(_spans[r]);
+            for (size_t pos = 0; pos < span.size();) _chars.push_back({DecodeUtf8(span, pos), r});
         }
     }
 
-    TextLayoutResult Run() {
-        if (!_settings.bestFit) return Place(1.f);
+    void Run(TextLayoutResult& out) {
+        if (!_settings.bestFit) return Place(1.f, out);
         const float base = _settings.baseSize > 0.f ? _settings.baseSize : 1.f;
         int lo = std::max(1, int(std::ceil(_settings.minSize)));
         int hi = std::max(lo, int(std::floor(_settings.maxSize)));
         if (!Fits(float(lo) / base)) {
-            TextLayoutResult r = Place(float(lo) / base);
-            r.overflow = true;
-            return r;
+            Place(float(lo) / base, out);
+            out.overflow = true;
+            return;
         }
         while (lo < hi) {  // largest size that fits; lo always fits
             const int mid = lo + (hi - lo + 1) / 2;
@@ -67,42 +62,46 @@ public:
                 hi = mid - 1;
             }
         }
-        return Place(float(lo) / base);
+        Place(float(lo) / base, out);
     }
 
 private:
-    float Size(const Char& c, float scale) const { return _runs[c.run].style.size * scale; }
-    bool Bold(const Char& c) const { return _runs[c.run].style.bold; }
+    const TextStyle& StyleOf(const Char& c) const { return _spans[c.span].style; }
+    float Size(const Char& c, float scale) const { return StyleOf(c).size * scale; }
+    bool Bold(const Char& c) const { return StyleOf(c).bold; }
 
     float Advance(size_t i, size_t lineBegin, float scale) const {
         const Char& c = _chars[i];
-        float advance = _metrics.Advance(c.cp, Size(c, scale), Bold(c));
+        float advance = _metrics.Advance(c.codepoint, Size(c, scale), Bold(c));
         if (i > lineBegin) {
             const Char& p = _chars[i - 1];
-            if (p.run == c.run || (_runs[p.run].style.size == _runs[c.run].style.size && Bold(p) == Bold(c)))
-                advance += _metrics.Kerning(p.cp, c.cp, Size(c, scale), Bold(c));
+            if (p.span == c.span || (StyleOf(p).size == StyleOf(c).size && Bold(p) == Bold(c)))
+                advance += _metrics.Kerning(p.codepoint, c.codepoint, Size(c, scale), Bold(c));
         }
         return advance;
     }
 
-    float Width(const LineRange& line, float scale) const {
+    float Width(const Line& line, float scale) const {
         float x = 0.f;
         for (size_t i = line.begin; i < line.end; ++i) x += Advance(i, line.begin, scale);
         return x;
     }
 
     size_t SkipSpaces(size_t i) const {
-        while (i < _chars.size() && IsSpace(_chars[i].cp)) ++i;
+        while (i < _chars.size() && IsSpace(_chars[i].codepoint)) ++i;
         return i;
     }
 
-    static size_t TrimEnd(const std::vector<Char>& chars, size_t begin, size_t end) {
-        while (end > begin && IsSpace(chars[end - 1].cp)) --end;
+    size_t TrimEnd(size_t begin, size_t end) const {
+        while (end > begin && IsSpace(_chars[end - 1].codepoint)) --end;
         return end;
     }
 
-    std::vector<LineRange> BreakLines(float scale) const {
-        std::vector<LineRange> lines;
+    void AddLine(size_t begin, size_t end) { _lines.push_back({begin, end, 0.f, {}}); }
+
+    /// Fills the line list with where lines start and end at this scale, then their widths and heights.
+    void BreakLines(float scale) {
+        _lines.clear();
         const float maxWidth = _settings.wrap ? _settings.box.x : 0.f;
         size_t begin = 0;
         size_t i = 0;
@@ -110,9 +109,9 @@ private:
         size_t breakEnd = 0, breakNext = 0;
         bool canBreak = false;
         while (i < _chars.size()) {
-            const char32_t cp = _chars[i].cp;
+            const char32_t cp = _chars[i].codepoint;
             if (cp == '\n') {
-                lines.push_back({begin, TrimEnd(_chars, begin, i)});
+                AddLine(begin, TrimEnd(begin, i));
                 begin = i + 1, i = begin, x = 0.f, canBreak = false;
                 continue;
             }
@@ -127,25 +126,28 @@ private:
             const float advance = Advance(i, begin, scale);
             if (maxWidth > 0.f && x + advance > maxWidth + 1e-3f && i > begin) {
                 if (canBreak) {
-                    lines.push_back({begin, TrimEnd(_chars, begin, breakEnd)});
+                    AddLine(begin, TrimEnd(begin, breakEnd));
                     begin = SkipSpaces(breakNext);
                 } else {
-                    lines.push_back({begin, i});
+                    AddLine(begin, i);
                     begin = i;
                 }
                 i = begin, x = 0.f, canBreak = false;
                 continue;
             }
             x += advance;
-            if (BreaksAnywhere(cp) && i + 1 < _chars.size() && !NoBreakBefore(_chars[i + 1].cp))
+            if (BreaksAnywhere(cp) && i + 1 < _chars.size() && !NoBreakBefore(_chars[i + 1].codepoint))
                 breakEnd = i + 1, breakNext = i + 1, canBreak = true;
             ++i;
         }
-        lines.push_back({begin, TrimEnd(_chars, begin, _chars.size())});
-        return lines;
+        AddLine(begin, TrimEnd(begin, _chars.size()));
+        for (Line& line : _lines) {
+            line.width = Width(line, scale);
+            line.metrics = LineOf(line, scale);
+        }
     }
 
-    LineMetrics LineOf(const LineRange& line, float scale) const {
+    LineMetrics LineOf(const Line& line, float scale) const {
         LineMetrics m{};
         bool any = false;
         for (size_t i = line.begin; i < line.end; ++i) {
@@ -156,7 +158,7 @@ private:
             any = true;
         }
         if (!any) {
-            const float size = (_runs.empty() ? _settings.baseSize : _runs.front().style.size) * scale;
+            const float size = (_spans.empty() ? _settings.baseSize : _spans.front().style.size) * scale;
             m = _metrics.Line(size);
         }
         return m;
@@ -166,11 +168,12 @@ private:
         return (m.ascent + m.descent + m.lineGap) * std::max(_settings.lineSpacing, 0.f);
     }
 
-    bool Fits(float scale) const {
+    bool Fits(float scale) {
+        BreakLines(scale);
         float height = 0.f, width = 0.f;
-        for (const LineRange& line : BreakLines(scale)) {
-            width = std::max(width, Width(line, scale));
-            height += LineHeight(LineOf(line, scale));
+        for (const Line& line : _lines) {
+            width = std::max(width, line.width);
+            height += LineHeight(line.metrics);
         }
         return FitsBox(width, height);
     }
@@ -181,21 +184,17 @@ private:
         return w && h;
     }
 
-    TextLayoutResult Place(float scale) const {
-        TextLayoutResult result;
+    void Place(float scale, TextLayoutResult& result) {
+        result.glyphs.clear();
         result.scale = scale;
-        const std::vector<LineRange> lines = BreakLines(scale);
-        std::vector<float> widths;
-        std::vector<LineMetrics> metrics;
+        BreakLines(scale);
         float height = 0.f, widest = 0.f;
-        for (const LineRange& line : lines) {
-            widths.push_back(Width(line, scale));
-            metrics.push_back(LineOf(line, scale));
-            widest = std::max(widest, widths.back());
-            height += LineHeight(metrics.back());
+        for (const Line& line : _lines) {
+            widest = std::max(widest, line.width);
+            height += LineHeight(line.metrics);
         }
         result.extent = {widest, height};
-        result.lineCount = int(lines.size());
+        result.lineCount = int(_lines.size());
         result.overflow = !FitsBox(widest, height);
 
         const float alignFactor = _settings.align == TextAlign::Left ? 0.f : _settings.align == TextAlign::Center ? 0.5f : 1.f;
@@ -204,40 +203,58 @@ private:
                                                                                      : 1.f;
         const float boxWidth = _settings.box.x > 0.f ? _settings.box.x : widest;
         float y = _settings.box.y > 0.f ? (_settings.box.y - height) * vFactor : 0.f;
-        for (size_t l = 0; l < lines.size(); ++l) {
-            const float baseline = y + metrics[l].ascent * std::max(_settings.lineSpacing, 0.f);
-            float x = (boxWidth - widths[l]) * alignFactor;
-            for (size_t i = lines[l].begin; i < lines[l].end; ++i) {
+        for (const Line& line : _lines) {
+            const float baseline = y + line.metrics.ascent * std::max(_settings.lineSpacing, 0.f);
+            float x = (boxWidth - line.width) * alignFactor;
+            for (size_t i = line.begin; i < line.end; ++i) {
                 const Char& c = _chars[i];
-                const float advance = Advance(i, lines[l].begin, scale);
-                if (i > lines[l].begin) x += advance - _metrics.Advance(c.cp, Size(c, scale), Bold(c));  // kerning
-                if (!IsSpace(c.cp) && c.cp >= 0x20)
-                    result.glyphs.push_back({c.cp, {x, baseline}, Size(c, scale), Bold(c), _runs[c.run].style.color});
-                x += _metrics.Advance(c.cp, Size(c, scale), Bold(c));
+                const float advance = Advance(i, line.begin, scale);
+                if (i > line.begin) x += advance - _metrics.Advance(c.codepoint, Size(c, scale), Bold(c));  // kerning
+                if (!IsSpace(c.codepoint) && c.codepoint >= 0x20)
+                    result.glyphs.push_back({c.codepoint, {x, baseline}, Size(c, scale), Bold(c), StyleOf(c).color});
+                x += _metrics.Advance(c.codepoint, Size(c, scale), Bold(c));
             }
-            y += LineHeight(metrics[l]);
+            y += LineHeight(line.metrics);
         }
-        return result;
     }
 
-    std::span<const TextRun> _runs;
+    std::span<const StyledText::Span> _spans;
     const TextLayoutSettings& _settings;
     const GlyphMetrics& _metrics;
-    std::vector<Char> _chars;
+    std::vector<Char>& _chars;
+    std::vector<Line>& _lines;
 };
 
 }  // namespace
 
+void LayoutText(const StyledText& text, const TextLayoutSettings& settings, const GlyphMetrics& metrics,
+                TextLayoutBuffers& buffers, TextLayoutResult& out) {
+    Layout(text, settings, metrics, buffers).Run(out);
+}
+
 TextLayoutResult LayoutText(std::span<const TextRun> runs, const TextLayoutSettings& settings,
                             const GlyphMetrics& metrics) {
-    return Layout(runs, settings, metrics).Run();
+    StyledText styled;
+    for (const TextRun& run : runs) {
+        const auto begin = uint32_t(styled.text.size());
+        styled.text += run.text;
+        styled.spans.push_back({begin, uint32_t(styled.text.size()), run.style});
+    }
+    TextLayoutBuffers buffers;
+    TextLayoutResult result;
+    LayoutText(styled, settings, metrics, buffers, result);
+    return result;
 }
 
 TextLayoutResult LayoutRichText(std::string_view richText, const TextStyle& style, TextLayoutSettings settings,
                                 const GlyphMetrics& metrics) {
     settings.baseSize = style.size;
-    const std::vector<TextRun> runs = ParseRichText(richText, style);
-    return LayoutText(runs, settings, metrics);
+    StyledText styled;
+    ParseRichText(richText, style, styled);
+    TextLayoutBuffers buffers;
+    TextLayoutResult result;
+    LayoutText(styled, settings, metrics, buffers, result);
+    return result;
 }
 
 }  // namespace ash

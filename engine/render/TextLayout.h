@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,27 @@ struct TextLayoutResult {
     /// The text does not fit the box (even at the minimum size, with best fit).
     bool overflow = false;
 };
+
+/// Working memory of a layout. A caller that lays text out again and again keeps one (with its
+/// TextLayoutResult) so that layouts allocate nothing once the buffers have grown to the text's size.
+struct TextLayoutBuffers {
+    struct Char {
+        char32_t codepoint;
+        uint32_t span;
+    };
+    struct Line {
+        size_t begin;
+        size_t end;  ///< exclusive; trailing spaces not included
+        float width;
+        LineMetrics metrics;
+    };
+    std::vector<Char> chars;
+    std::vector<Line> lines;
+};
+
+/// Lays out `text` into `out`, replacing what it held but keeping its glyph list's memory.
+void LayoutText(const StyledText& text, const TextLayoutSettings& settings, const GlyphMetrics& metrics,
+                TextLayoutBuffers& buffers, TextLayoutResult& out);
 
 TextLayoutResult LayoutText(std::span<const TextRun> runs, const TextLayoutSettings& settings,
                             const GlyphMetrics& metrics);

@@ -31,9 +31,6 @@ struct Window::Platform {
 
 namespace {
 
-constexpr float kReferenceWidth = 1248.f;
-constexpr float kReferenceHeight = 2688.f;
-
 uint16_t Modifiers(uint16_t sdl) {
     uint16_t m = 0;
     if (sdl & KMOD_SHIFT) m |= kModShift;
@@ -45,15 +42,14 @@ uint16_t Modifiers(uint16_t sdl) {
 
 }  // namespace
 
-glm::ivec2 Window::DefaultSize(glm::ivec2 screen) {
-    float scale = 1.f;
-    if (screen.x > 0 && screen.y > 0) {
-        // Leave room for the desktop's panels and the window frame.
-        scale = std::min({1.f, 0.9f * float(screen.x) / float(kDefaultWidth), 0.9f * float(screen.y) / float(kDefaultHeight)});
-    }
-    if (scale >= 1.f) return {kDefaultWidth, kDefaultHeight};
-    const int width = std::max(1, int(std::lround(float(kDefaultWidth) * scale)));
-    return {width, std::max(1, int(std::lround(float(width) * kReferenceHeight / kReferenceWidth)))};
+glm::ivec2 Window::FitToScreen(glm::ivec2 wanted, glm::ivec2 screen) {
+    if (wanted.x <= 0 || wanted.y <= 0 || screen.x <= 0 || screen.y <= 0) return wanted;
+    // Leave room for the desktop's panels and the window frame.
+    const float scale =
+        std::min({1.f, 0.9f * float(screen.x) / float(wanted.x), 0.9f * float(screen.y) / float(wanted.y)});
+    if (scale >= 1.f) return wanted;
+    const int width = std::max(1, int(std::lround(float(wanted.x) * scale)));
+    return {width, std::max(1, int(std::lround(float(width) * float(wanted.y) / float(wanted.x))))};
 }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
@@ -76,12 +72,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     glm::ivec2 size(settings.width, settings.height);
-    if (size.x <= 0 || size.y <= 0) {
-        // The offscreen driver's display is fictitious: headless runs keep the reference-shaped default.
+    if (size.x <= 0 || size.y <= 0) size = {kDefaultWidth, kDefaultHeight};
+    if (settings.fitToScreen) {
+        // The offscreen driver's display is fictitious: headless runs keep the size asked for.
         SDL_Rect usable{};
         const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
         const bool known = !offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0;
-        size = DefaultSize(known ? glm::ivec2(usable.w, usable.h) : glm::ivec2(0));
+        size = FitToScreen(size, known ? glm::ivec2(usable.w, usable.h) : glm::ivec2(0));
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -12,10 +12,11 @@ namespace ash {
 
 struct WindowSettings {
     std::string title = "Game";
-    /// 0 for both: a portrait window of the 1248x2688 reference aspect, 540x1164 when the screen has room,
-    /// scaled down to fit otherwise.
+    /// The wanted client size in pixels; 0 for both: Window::kDefaultWidth x kDefaultHeight.
     int width = 0;
     int height = 0;
+    /// Shrinks the wanted size, keeping its shape, to fit the screen's usable area when the screen is known.
+    bool fitToScreen = true;
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;
@@ -26,7 +27,7 @@ struct WindowSettings {
 /// Headless runs use SDL_VIDEODRIVER=offscreen, which renders through EGL without a display.
 class Window {
 public:
-    /// Portrait default when the screen size is unknown.
+    /// The size when the application asks for none: a portrait phone shape.
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 1164;
 
@@ -56,8 +57,9 @@ public:
     /// Text-input events (TextInput) are delivered only while enabled.
     void SetTextInput(bool enabled);
 
-    /// The computed default size for a screen of `screen` pixels (0: unknown).
-    static glm::ivec2 DefaultSize(glm::ivec2 screen);
+    /// `wanted` shrunk, keeping its shape, to 90% of a usable screen area of `screen` pixels (0: unknown,
+    /// `wanted` as it is). Never grows.
+    static glm::ivec2 FitToScreen(glm::ivec2 wanted, glm::ivec2 screen);
 
 private:
     struct Platform;

@@ -1,9 +1,11 @@
 #include "engine/scene/Application.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Scene.h"
 
 #include <atomic>
 #include <csignal>
+#include <signal.h>
 
 namespace ash {
 namespace {
@@ -30,6 +32,8 @@ Scene& Application::ResetScene() {
 }
 
 void Application::Frame(float realDelta) {
+    ASH_ASSERT(!_inFrame && "Frame called from inside a frame");
+    _inFrame = true;
     Scene& scene = *_scene;
     _time.BeginFrame(realDelta);
     scene.RunStarts();
@@ -44,8 +48,9 @@ void Application::Frame(float realDelta) {
     scene.Update();
     scene.ResumeRoutines();
     scene.AfterUpdate();
-    scene.FlushDestroyed();
+    scene.DestroyPending();
     if (_settings.render) scene.Render();
+    _inFrame = false;
 }
 
 void Application::RunFrames(int n, float dt) {
@@ -74,8 +79,18 @@ void Application::SetPaused(bool paused) { _scene->SendPause(paused); }
 void Application::SetFocused(bool focused) { _scene->SendFocus(focused); }
 
 void Application::InstallSignalHandlers() {
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A launcher may have started us with these blocked; one that arrived already is handled now, by the
+    // handler above, and ends the run through the quit path like any later one.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGINT);
+    sigaddset(&quitSignals, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 
 }  // namespace ash

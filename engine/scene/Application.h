@@ -42,6 +42,8 @@ public:
 
     /// One frame that lasted `realDelta` seconds of real time.
     void Frame(float realDelta);
+    /// True while Frame runs (inside any handler, routine or system the frame calls).
+    bool InFrame() const { return _inFrame; }
     /// n frames of `dt` seconds each: the manual clock of tests and headless runs.
     void RunFrames(int n, float dt = 1.f / 60.f);
     /// Frames of `dt` until `seconds` of real time have passed (or quit was requested).
@@ -62,7 +64,9 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
 
-    /// SIGINT and SIGTERM request quit instead of killing the process.
+    /// SIGINT and SIGTERM request quit instead of killing the process (and are unblocked). Install them
+    /// before anything else runs: a signal that arrives while the game starts is then kept for the first
+    /// QuitRequested check, so even an early one ends through the quit path and the stores are saved.
     static void InstallSignalHandlers();
 
 private:
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<Scene> _scene;
     bool _quitRequested = false;
     bool _hasQuit = false;
+    bool _inFrame = false;
 };
 
 }  // namespace ash

@@ -103,7 +103,12 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 size_t Node::SiblingIndex() const {
-    if (!_parent) return _scene ? _scene->RootIndex(*this) : 0;
+    if (!_parent) {
+        if (!_scene) return 0;  // a free root is alone
+        const std::optional<size_t> index = _scene->RootIndex(*this);
+        ASH_ASSERT(index && "a scene node with no parent must be one of the scene's roots");
+        return index.value_or(0);
+    }
     auto& siblings = _parent->_children;
     for (size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].get() == this) return i;

@@ -1,20 +1,24 @@
 #include "engine/scene/Routine.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 
 #include <exception>
+#include <string>
 
 namespace ash {
 
 void Routine::promise_type::unhandled_exception() {
-    // A throwing routine is a programming error; report it and end that routine, not the game.
+    // Game code reports failures, it never throws them: an exception escaping a routine is a programmer
+    // mistake, stopped as loudly as a failed assertion. Under a handler that returns, only that routine ends.
+    std::string what = "routine ended by an exception";
     try {
         throw;
     } catch (const std::exception& e) {
-        ASH_LOG_ERROR("scene", "routine ended by exception: {}", e.what());
+        what += ": ";
+        what += e.what();
     } catch (...) {
-        ASH_LOG_ERROR("scene", "routine ended by unknown exception");
     }
+    AssertFailed(what, __FILE__, __LINE__);
 }
 
 }  // namespace ash

@@ -181,10 +181,10 @@ void Scene::InsertRoot(std::unique_ptr<Node> node, size_t index) {
     _roots.insert(_roots.begin() + long(index), std::move(node));
 }
 
-size_t Scene::RootIndex(const Node& node) const {
+std::optional<size_t> Scene::RootIndex(const Node& node) const {
     for (size_t i = 0; i < _roots.size(); ++i)
         if (_roots[i].get() == &node) return i;
-    return 0;
+    return std::nullopt;
 }
 
 // Lifecycle -------------------------------------------------------------------------------------------------
@@ -318,6 +318,12 @@ void Scene::Render() {
 }
 
 void Scene::FlushDestroyed() {
+    ASH_ASSERT(!_app.InFrame() && "FlushDestroyed is for work between frames");
+    if (_app.InFrame()) return;  // under a handler that returns, the frame's own destruction phase does it
+    DestroyPending();
+}
+
+void Scene::DestroyPending() {
     // Destruction handlers may destroy more: keep going until the queue stays empty.
     while (!_destroyQueue.empty()) {
         std::vector<Ref<Object>> batch = std::move(_destroyQueue);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,32 +93,43 @@ public:
         return nullptr;
     }
 
-    // The frame, in this order (driven by Application) ------------------------------------------------------
+    /// Runs the end-of-frame destruction now, for loaders and tools working between frames (a scene being
+    /// replaced must be gone before the next one looks for its services). Asserts inside a frame, where
+    /// freeing objects would pull them from under the handlers being called.
+    void FlushDestroyed();
+
+    /// True once the quit path began (Application::Quit).
+    bool IsQuitting() const { return _quitting; }
+
+private:
+    // The frame's phases, in the order Application::Frame runs them, and the application's events: the
+    // application drives them, so the quit path cannot be entered halfway (without the stores' save).
+    friend class Application;
+    /// Delivered to every created component on an active node.
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+    /// Every created component gets OnQuit, then everything is destroyed.
+    void Quit();
     void RunStarts();
     void FixedUpdate();
     void PhysicsStep(float dt);
     void Update();
     void ResumeRoutines();
     void AfterUpdate();
-    void FlushDestroyed();
+    void DestroyPending();
     void Render();
 
-    /// Application events, delivered to every created component on an active node.
-    void SendPause(bool paused);
-    void SendFocus(bool focused);
-    /// The quit path: every created component gets OnQuit, then everything is destroyed.
-    void Quit();
-    bool IsQuitting() const { return _quitting; }
-
-    // Lifecycle plumbing for Node and Component.
+    // Lifecycle and root order, kept by Node and Component.
+    friend class Node;
+    friend class Component;
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void OnActivationChanged(Node& subtreeRoot);
     std::unique_ptr<Node> TakeRoot(Node& node);
     void InsertRoot(std::unique_ptr<Node> node, size_t index);
-    size_t RootIndex(const Node& node) const;
+    /// Position of `node` among the roots; none when it is not one of them.
+    std::optional<size_t> RootIndex(const Node& node) const;
 
-private:
     void Refresh(Component& component);
     void RefreshSubtree(Node& node);
     void DestroyNow(Node& node);

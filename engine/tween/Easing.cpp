@@ -21,6 +21,7 @@ const char* const kNames[kEaseCount] = {
     "InBack",    "OutBack",    "InOutBack",
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce",  "OutBounce",  "InOutBounce",
+    "InQuint",   "OutQuint",   "InOutQuint",
 };
 
 }  // namespace
@@ -90,6 +91,20 @@ float InOutQuart(float t) {
     if (t < 0.5f) return 8.f * t * t * t * t;
     const float u = 1.f - t;
     return 1.f - 8.f * u * u * u * u;
+}
+float InQuint(float t) {
+    t = clamp01(t);
+    return t * t * t * t * t;
+}
+float OutQuint(float t) {
+    const float u = 1.f - clamp01(t);
+    return 1.f - u * u * u * u * u;
+}
+float InOutQuint(float t) {
+    t = clamp01(t);
+    if (t < 0.5f) return 16.f * t * t * t * t * t;
+    const float u = 1.f - t;
+    return 1.f - 16.f * u * u * u * u * u;
 }
 
 // The exponential curves are pinned at both ends: 2^-10 is not quite 0.
@@ -184,6 +199,9 @@ float Evaluate(Ease e, float t) {
         case Ease::InQuart: return InQuart(t);
         case Ease::OutQuart: return OutQuart(t);
         case Ease::InOutQuart: return InOutQuart(t);
+        case Ease::InQuint: return InQuint(t);
+        case Ease::OutQuint: return OutQuint(t);
+        case Ease::InOutQuint: return InOutQuint(t);
         case Ease::InExpo: return InExpo(t);
         case Ease::OutExpo: return OutExpo(t);
         case Ease::InOutExpo: return InOutExpo(t);

@@ -15,10 +15,12 @@ enum class Ease : uint8_t {
     InBack, OutBack, InOutBack,
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
+    // Appended, so the values above keep their numbers.
+    InQuint, OutQuint, InOutQuint,
 };
 
 /// Number of values in Ease (for tables and loops over every curve).
-inline constexpr int kEaseCount = int(Ease::InOutBounce) + 1;
+inline constexpr int kEaseCount = int(Ease::InOutQuint) + 1;
 
 /// Name of a curve as authored in data files ("InOutSine"); "Unknown" for an out-of-range value.
 const char* EaseName(Ease ease);
@@ -43,6 +45,9 @@ float InOutCubic(float t);
 float InQuart(float t);
 float OutQuart(float t);
 float InOutQuart(float t);
+float InQuint(float t);
+float OutQuint(float t);
+float InOutQuint(float t);
 float InExpo(float t);
 float OutExpo(float t);
 float InOutExpo(float t);

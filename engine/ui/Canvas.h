@@ -14,7 +14,8 @@ class Canvas : public Component {
     CanvasMode mode = CanvasMode::ScreenSpace;
     /// Higher draws later (on top) and receives the pointer first.
     int sortOrder = 0;
-    glm::vec2 referenceResolution{1248.f, 2688.f};
+    /// The size the layout was designed at, set by the application; zero: canvas units are screen pixels.
+    glm::vec2 referenceResolution{0.f, 0.f};
     float matchWidthOrHeight = 0.5f;
     glm::vec2 worldSize{200.f, 50.f};
     float worldUnitsPerCanvasUnit = 0.01f;

@@ -7,7 +7,8 @@ namespace ash {
 /// the width (match 0), the height (match 1) or a logarithmic mix in between, so layouts keep their look on
 /// other aspect ratios.
 struct CanvasScaler {
-    glm::vec2 referenceResolution{1248.f, 2688.f};
+    /// The size the layout was designed at, set by the application; zero: canvas units are screen pixels.
+    glm::vec2 referenceResolution{0.f, 0.f};
     float match = 0.5f;
 
     /// Screen pixels per canvas unit.

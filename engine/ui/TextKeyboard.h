@@ -5,9 +5,12 @@ namespace ash {
 
 enum class KeyboardStatus { Visible, Done, Canceled, LostFocus };
 
+/// The layout a device shows (a hint: the desktop overlay types the same whatever the kind).
+enum class KeyboardKind { Text, Ascii, Number, Phone, Email, Url, Name };
+
 struct KeyboardRequest {
     std::string text;
-    int keyboardType = 0;
+    KeyboardKind kind = KeyboardKind::Text;
     bool autocorrection = false;
     bool multiline = false;
     bool secure = false;

@@ -13,7 +13,14 @@
 
 namespace ash {
 
-float UISystem::ScaleFactor(const Canvas& canvas) const { return canvas.Scaler().ScaleFactor(_screen); }
+CanvasScaler UISystem::ScalerOf(const Canvas& canvas) const {
+    CanvasScaler scaler = canvas.Scaler();
+    if (scaler.referenceResolution.x <= 0.f || scaler.referenceResolution.y <= 0.f)
+        scaler.referenceResolution = _referenceResolution;
+    return scaler;
+}
+
+float UISystem::ScaleFactor(const Canvas& canvas) const { return ScalerOf(canvas).ScaleFactor(_screen); }
 
 glm::vec2 UISystem::ToCanvas(const Canvas& canvas, glm::vec2 screen) const { return screen / ScaleFactor(canvas); }
 
@@ -54,7 +61,7 @@ void UISystem::LayoutPass(Scene& scene) {
             root = Rect{-canvas->worldSize * 0.5f, canvas->worldSize};
         } else {
             walk.toScreen = ScaleFactor(*canvas);
-            root = Rect{{0.f, 0.f}, canvas->Scaler().CanvasSize(_screen)};
+            root = Rect{{0.f, 0.f}, ScalerOf(*canvas).CanvasSize(_screen)};
         }
         Visit(canvas->GetNode(), root, walk);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/System.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
@@ -28,6 +29,10 @@ public:
 
     void SetScreenSize(glm::vec2 pixels) { _screen = pixels; }
     glm::vec2 ScreenSize() const { return _screen; }
+    /// The size the application's layouts are designed at, for the canvases that name none (zero: canvas
+    /// units are screen pixels).
+    void SetReferenceResolution(glm::vec2 pixels) { _referenceResolution = pixels; }
+    glm::vec2 ReferenceResolution() const { return _referenceResolution; }
     /// The camera that world-space canvases turn to face.
     void SetCameraRotation(glm::quat rotation) { _cameraRotation = rotation; }
     /// The font texts are laid out with (not owned; it must outlive the system or be reset to nullptr).
@@ -45,6 +50,8 @@ public:
 
     /// Canvas units to screen pixels for a screen-space canvas.
     float ScaleFactor(const Canvas& canvas) const;
+    /// The canvas's scaler, its reference resolution filled in from the system's when it names none.
+    CanvasScaler ScalerOf(const Canvas& canvas) const;
 
 private:
     struct Item {
@@ -76,6 +83,7 @@ private:
     glm::vec2 ToCanvas(const Canvas& canvas, glm::vec2 screen) const;
 
     glm::vec2 _screen{540.f, 1164.f};
+    glm::vec2 _referenceResolution{0.f, 0.f};
     glm::quat _cameraRotation{1.f, 0.f, 0.f, 0.f};
     UIFont* _font = nullptr;
     UIDrawList _drawList;

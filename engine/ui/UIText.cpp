@@ -47,16 +47,33 @@ bool UIText::KeyMatches(glm::vec2 box, float toScreen, const GlyphMetrics& metri
 }
 
 void UIText::Relayout(glm::vec2 box, float toScreen, const GlyphMetrics& metrics) const {
-    _key = LayoutKey{text,     fontSize, bold,     alignment, wrap, lineSpacing, bestFit,
-                     minSize,  maxSize,  richText, box,       toScreen, &metrics};
+    // Field by field: assigning the text keeps the key's buffer, where a new key would allocate one.
+    LayoutKey& k = _key;
+    k.text.assign(text);
+    k.fontSize = fontSize;
+    k.bold = bold;
+    k.alignment = alignment;
+    k.wrap = wrap;
+    k.lineSpacing = lineSpacing;
+    k.bestFit = bestFit;
+    k.minSize = minSize;
+    k.maxSize = maxSize;
+    k.richText = richText;
+    k.box = box;
+    k.toScreen = toScreen;
+    k.metrics = &metrics;
     _laidOut = true;
     _quadsValid = false;
     ++_layoutCount;
 
     const TextStyle base{kBaseColor, fontSize, bold};
-    std::vector<TextRun> runs = richText ? ParseRichText(text, base) : std::vector<TextRun>{TextRun{text, base}};
+    if (richText) {
+        ParseRichText(text, base, _styled);
+    } else {
+        SetPlainText(text, base, _styled);
+    }
     // Tag sizes are canvas units like fontSize; the layout works in the pixels the glyphs are drawn at.
-    for (TextRun& run : runs) run.style.size *= toScreen;
+    for (StyledText::Span& span : _styled.spans) span.style.size *= toScreen;
 
     TextLayoutSettings settings;
     settings.box = box;
@@ -68,7 +85,15 @@ void UIText::Relayout(glm::vec2 box, float toScreen, const GlyphMetrics& metrics
     settings.baseSize = fontSize * toScreen;
     settings.minSize = minSize * toScreen;
     settings.maxSize = maxSize * toScreen;
-    _layout = runs.empty() ? TextLayoutResult{} : LayoutText(runs, settings, metrics);
+    if (_styled.spans.empty()) {
+        _layout.glyphs.clear();
+        _layout.extent = glm::vec2(0.f);
+        _layout.lineCount = 0;
+        _layout.scale = 1.f;
+        _layout.overflow = false;
+    } else {
+        LayoutText(_styled, settings, metrics, _layoutBuffers, _layout);
+    }
 }
 
 void UIText::BuildQuads(UIFont& font) const {

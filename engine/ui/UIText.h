@@ -99,6 +99,10 @@ private:
 
     mutable LayoutKey _key;
     mutable bool _laidOut = false;
+    // Kept between layouts so that a text changing every frame (a timer, a hit-point figure) reuses their
+    // memory instead of allocating.
+    mutable StyledText _styled;
+    mutable TextLayoutBuffers _layoutBuffers;
     mutable TextLayoutResult _layout;
     mutable std::vector<Quad> _quads;
     mutable bool _quadsValid = false;

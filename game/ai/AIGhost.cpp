@@ -13,7 +13,7 @@ namespace Kestrune {
 
 void AIGhost::OnCreate() {
     VXBehaviour::OnCreate();
-    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &AIGhost::OnGameStateChanged);
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &AIGhost::OnGameStateChanged);
     _myGhost = GetNode().GetComponent<AGhost>();
     AGhost* ghost = _myGhost.Get();
     if (!ghost) return;
@@ -23,7 +23,7 @@ void AIGhost::OnCreate() {
     });
     ghost->onMonsterExited().Subscribe(this, [this](Monster*) { _waitTimer = WAIT_TIME_DEFAULT; });
     // A ghost placed while a level is already being played starts its delay now.
-    if (const Game* game = GAME.Get(); game && game->state() == Game::States::Playing)
+    if (const Game* game = GAME().Get(); game && game->state() == Game::States::Playing)
         OnGameStateChanged(Game::States::Playing);
 }
 
@@ -53,7 +53,7 @@ void AIGhost::OnUpdate() {
     }
     if (_stateMachine) _stateMachine->Tick();
     AGhost* ghost = _myGhost.Get();
-    const Game* game = GAME.Get();
+    const Game* game = GAME().Get();
     ATargetDetector* detector = ghost ? ghost->aTargetDetector.Get() : nullptr;
     ash::Node* target = detector ? detector->currentTarget() : nullptr;
     if (game && game->state() == Game::States::Playing && target && _waitTimer <= 0.f &&

@@ -3,7 +3,7 @@
 #include "game/ai/AiStates.h"
 #include "game/ai/StateMachine.h"
 #include "game/core/Game.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "engine/core/Ref.h"
 #include "game/ai/AiStates.h"
 #include "game/ai/StateMachine.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <glm/vec3.hpp>
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/base/GameContext.h"
 #include "game/combat/AbilityHolder.h"
 #include "game/core/Cam.h"
 #include "game/core/Player.h"
@@ -145,7 +146,7 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
     for (const ash::Ref<AbilityHolder>& slot : _pressedSlot)
         if (slot && slot->abilityState() != AbilityHolder::AbilityState::Ready) ++_abilitiesUsed;
 
-    const Player* player = VXBehaviour::PLAYER.Get();
+    const Player* player = GameContext::Of(scene).services.player.Get();
     const PlayerGhost* ghost = player ? player->playerGhost() : nullptr;
     if (!ghost) {
         Release(input);
@@ -207,7 +208,7 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         wanted = glm::vec3(0.f);
 
     glm::vec3 forward(0.f, 0.f, 1.f), right(1.f, 0.f, 0.f);
-    if (const Cam* cam = VXBehaviour::CAM.Get())
+    if (const Cam* cam = GameContext::Of(scene).services.cam.Get())
         if (const ash::Camera* camera = cam->vxCamera.Get()) {
             forward = camera->GetNode().Forward();
             right = camera->GetNode().Right();

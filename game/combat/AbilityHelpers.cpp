@@ -9,12 +9,12 @@
 
 namespace Kestrune::AbilitySteps {
 
-void PlaySound(const std::string& sound) {
-    if (!sound.empty()) PlayEntitySound(sound, 1.f, 0.9f, 1.1f);
+void PlaySound(const Monster& caster, const std::string& sound) {
+    if (!sound.empty()) PlayEntitySound(caster, sound, 1.f, 0.9f, 1.1f);
 }
 
-ash::Node* LevelContainer() {
-    Game* game = Game::GAME.Get();
+ash::Node* LevelContainer(const Monster& caster) {
+    Game* game = caster.GAME().Get();
     return game ? game->trash.Get() : nullptr;
 }
 

@@ -16,10 +16,10 @@ class Monster;
 /// Steps the ability assets share.
 namespace AbilitySteps {
 
-/// Plays a use sound through the game's sound settings; nothing for an empty name.
-void PlaySound(const std::string& sound);
-/// The node that holds the level's short-lived objects, or nullptr.
-ash::Node* LevelContainer();
+/// Plays a use sound of `caster` through the game's sound settings; nothing for an empty name.
+void PlaySound(const Monster& caster, const std::string& sound);
+/// The node that holds the level's short-lived objects of `caster`'s game, or nullptr.
+ash::Node* LevelContainer(const Monster& caster);
 /// Sets an animation trigger on the caster's animator; false without one.
 bool SetTrigger(Monster& caster, const std::string& trigger);
 /// Makes `listener` the only one of the caster's key-frame event. Without a key-frame relay on the animator

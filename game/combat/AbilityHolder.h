@@ -2,7 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/combat/AnAbilitySO.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <cstdint>
 

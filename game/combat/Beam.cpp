@@ -18,9 +18,10 @@
 namespace Kestrune {
 namespace {
 
-ash::Node* Spawn(ash::Scene& scene, const ash::Asset<ash::Template>& prefab, glm::vec3 at, float size) {
+ash::Node* Spawn(const Beam& beam, const ash::Asset<ash::Template>& prefab, glm::vec3 at, float size) {
     if (!prefab) return nullptr;
-    Game* game = Game::GAME.Get();
+    ash::Scene& scene = *beam.GetScene();
+    Game* game = beam.GAME().Get();
     ash::Node* parent = game ? game->trash.Get() : nullptr;
     ash::Node* node = scene.Instantiate(prefab->Root(), at, glm::quat(1.f, 0.f, 0.f, 0.f), parent);
     node->SetLocalScale(glm::vec3(size));
@@ -33,6 +34,11 @@ void LookAtIfApart(ash::Node* node, glm::vec3 at) {
 
 }  // namespace
 
+const VXBehaviour& Beam::Caster() const {
+    if (const Monster* caster = _caster.Get()) return *caster;
+    return *this;
+}
+
 void Beam::OnCreate() {
     VXBehaviour::OnCreate();
     _mask = MaskOfLayers(collidable);
@@ -42,11 +48,10 @@ void Beam::CreateBeam(ash::Node& start, ash::Node* end, float size, float damage
     _caster = &caster;
     _startPoint = &start;
     _target = end;
-    ash::Scene& scene = *GetScene();
     const glm::vec3 muzzle = start.Position();
-    _beamStart = Spawn(scene, beamStartPrefab, muzzle, size);
-    _beamEnd = Spawn(scene, beamEndPrefab, glm::vec3(0.f), size);
-    _beam = Spawn(scene, beamLineRendererPrefab, muzzle, size);
+    _beamStart = Spawn(*this, beamStartPrefab, muzzle, size);
+    _beamEnd = Spawn(*this, beamEndPrefab, glm::vec3(0.f), size);
+    _beam = Spawn(*this, beamLineRendererPrefab, muzzle, size);
     if (ash::Node* endNode = _beamEnd.Get())
         if (BeamDamageTrigger* trigger = endNode->FindInSubtree<BeamDamageTrigger>()) {
             trigger->damage = damage;

@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <cstdint>
 #include <string>
@@ -61,6 +61,8 @@ class Beam : public VXBehaviour {
     void StopBeam();
 
     bool IsCreated() const { return _isCreated; }
+    /// The monster of the latest CreateBeam (the beam asks its game for its sounds through it).
+    const VXBehaviour& Caster() const;
     ash::Node* beamStart() const { return _beamStart.Get(); }
     ash::Node* beamEnd() const { return _beamEnd.Get(); }
     ash::Node* beam() const { return _beam.Get(); }

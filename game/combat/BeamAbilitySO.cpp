@@ -14,8 +14,8 @@
 namespace Kestrune {
 namespace {
 
-GameUtils::SoundManager* Sounds() {
-    GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get();
+GameUtils::SoundManager* Sounds(const VXBehaviour& caster) {
+    GameUtils::VXManager* vx = caster.VXMANAGER().Get();
     return vx ? vx->soundManager().Get() : nullptr;
 }
 
@@ -27,19 +27,22 @@ void BeamAbilitySO::UseAbility(Monster& caster) const {
     ash::Node* muzzle = caster.monsterFirePoint.Get();
     if (!muzzle) muzzle = &body;
     ash::Node* holder = body.GetScene()->Instantiate(beamPrefab->Root(), muzzle->Position(),
-                                                     glm::quat(1.f, 0.f, 0.f, 0.f), AbilitySteps::LevelContainer());
+                                                     glm::quat(1.f, 0.f, 0.f, 0.f), AbilitySteps::LevelContainer(caster));
     Beam* beam = holder->FindInSubtree<Beam>();
     _beam = beam;
     if (!beam) return;
     const ATargetDetector* detector = caster.aTargetDetector.Get();
     beam->CreateBeam(*muzzle, detector ? detector->currentTarget() : nullptr, size, damage, caster);
-    if (GameUtils::SoundManager* sounds = Sounds(); sounds && !_prefabSound.empty())
+    if (GameUtils::SoundManager* sounds = Sounds(caster); sounds && !_prefabSound.empty())
         sounds->PlayLoopingEffect(_prefabSound, 0.6f, 1.f, true, kind);
 }
 
 void BeamAbilitySO::OnEnterCooldown() const {
-    if (GameUtils::SoundManager* sounds = Sounds(); sounds && !_prefabSound.empty()) sounds->StopEffect(_prefabSound + kind);
-    if (Beam* beam = _beam.Get()) beam->StopBeam();
+    Beam* beam = _beam.Get();
+    if (!beam) return;
+    if (GameUtils::SoundManager* sounds = Sounds(beam->Caster()); sounds && !_prefabSound.empty())
+        sounds->StopEffect(_prefabSound + kind);
+    beam->StopBeam();
 }
 
 void BeamAbilitySO::Validate(const AbilityFault& fault) const {

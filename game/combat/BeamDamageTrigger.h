@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 #include "game/entities/IDamageable.h"
 
 namespace Kestrune {

@@ -13,8 +13,8 @@
 namespace Kestrune {
 namespace {
 
-VfxManager* Effects() {
-    Game* game = Game::GAME.Get();
+VfxManager* Effects(const VXBehaviour& from) {
+    Game* game = from.GAME().Get();
     return game ? game->vfxManager.Get() : nullptr;
 }
 
@@ -25,7 +25,7 @@ void DamageTrigger::OnEnable() { _ignored = ignoreSelf ? DamageableInParents(Get
 void DamageTrigger::OnTriggerEnter(ash::Collider& other) {
     const ash::Node* contact = fxOnContact ? &fxOnContact->Root() : nullptr;
     if (DamageThrough(other.GetNode(), damage, _ignored.Get()) && contact && !isGroundFx)
-        if (VfxManager* effects = Effects())
+        if (VfxManager* effects = Effects(*this))
             effects->PlayVfx(contact, other.ClosestPoint(GetNode().Position()), glm::quat(1.f, 0.f, 0.f, 0.f), fxSize);
     if (contact && isGroundFx && other.GetNode().Tag() != PIECE_TAG) {
         const Monster* owner = GetNode().FindInAncestors<Monster>(true);
@@ -35,7 +35,7 @@ void DamageTrigger::OnTriggerEnter(ash::Collider& other) {
             return;
         }
         const ash::Node& body = owner->GetNode();
-        if (VfxManager* effects = Effects())
+        if (VfxManager* effects = Effects(*this))
             effects->PlayVfx(contact, body.TransformPoint(offset), glm::quat(glm::radians(fxRotation)), fxSize);
     }
 }

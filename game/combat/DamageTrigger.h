@@ -3,7 +3,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/combat/IMeleeVolume.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 #include "game/entities/IDamageable.h"
 
 #include <glm/vec3.hpp>

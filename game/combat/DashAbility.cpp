@@ -16,10 +16,10 @@ namespace Kestrune {
 void DashAbility::UseAbility(Monster& caster) const {
     ash::Animator* animator = caster.monsterAnimator.Get();
     if (animator && !dashAnimationTrigger.empty()) animator->SetBool(dashAnimationTrigger, true);
-    AbilitySteps::PlaySound(sound);
+    AbilitySteps::PlaySound(caster, sound);
     ash::Node& body = caster.GetNode();
     if (!dashEffect.empty())
-        if (Game* game = Game::GAME.Get())
+        if (Game* game = caster.GAME().Get())
             if (VfxManager* effects = game->vfxManager.Get())
                 effects->GetNPlayVfx(dashEffect, body.Position(), body.Rotation(), 1.f);
     const glm::vec3 target = body.Position() + body.Forward() * dashLength;

@@ -25,11 +25,11 @@ void ExplosiveBox::Explode() {
     ash::Node& self = GetNode();
     const glm::vec3 centre = self.Position();
     const glm::vec3 fxAt = fxPos ? fxPos->Position() : centre;
-    if (Game* game = GAME.Get())
+    if (Game* game = GAME().Get())
         if (VfxManager* effects = game->vfxManager.Get())
             effects->GetNPlayVfx("Explosion", fxAt, glm::quat(1.f, 0.f, 0.f, 0.f), 5.f);
-    if (Cam* cam = CAM.Get()) cam->CamShake(2.5f, 0.25f);
-    PlayEntitySound("ExplosionTNT", 1.f, 0.8f, 1.2f);
+    if (Cam* cam = CAM().Get()) cam->CamShake(2.5f, 0.25f);
+    PlayEntitySound(*this, "ExplosionTNT", 1.f, 0.8f, 1.2f);
 
     if (ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene())) {
         std::array<ash::Collider*, MAX_BLAST_COLLIDERS> inRange{};

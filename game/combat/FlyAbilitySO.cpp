@@ -17,9 +17,9 @@ namespace Kestrune {
 
 void FlyAbilitySO::UseAbility(Monster& caster) const {
     _caster = &caster;
-    AbilitySteps::PlaySound(_prefabSound);
+    AbilitySteps::PlaySound(caster, _prefabSound);
     ash::Node& body = caster.GetNode();
-    if (Game* game = Game::GAME.Get())
+    if (Game* game = caster.GAME().Get())
         if (VfxManager* effects = game->vfxManager.Get())
             effects->GetNPlayVfx("Fly", body.Position(), VfxManager::FlatRotation(), EFFECT_SIZE);
     if (ash::RigidBody* rb = body.GetComponent<ash::RigidBody>()) rb->SetKinematic(true);

@@ -11,7 +11,7 @@ namespace Kestrune {
 
 void GameController::OnUpdate() {
     const ash::Input* input = GetScene()->GetSystem<ash::Input>();
-    Player* player = PLAYER.Get();
+    Player* player = PLAYER().Get();
     PlayerGhost* ghost = player ? player->playerGhost() : nullptr;
     Monster* monster = ghost ? ghost->currentMonster() : nullptr;
     if (!input || !monster) return;

@@ -18,7 +18,7 @@ namespace Kestrune {
 
 void GhostifyAbilitySO::UseAbility(Monster& caster) const {
     _caster = &caster;
-    AbilitySteps::PlaySound(_prefabSound);
+    AbilitySteps::PlaySound(caster, _prefabSound);
     DeactivateColliders(caster);
     if (ash::RigidBody* rb = caster.GetNode().GetComponent<ash::RigidBody>()) rb->SetKinematic(true);
     ActivateFade(caster, GHOST_OPACITY, FADE_TIME);

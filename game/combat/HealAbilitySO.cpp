@@ -8,7 +8,7 @@
 namespace Kestrune {
 
 void HealAbilitySO::UseAbility(Monster& caster) const {
-    AbilitySteps::PlaySound(sound);
+    AbilitySteps::PlaySound(caster, sound);
     if (healAnimationTrigger.empty()) {
         caster.Heal(healAmount, false);
         return;

@@ -25,7 +25,7 @@ void ProjectileAbilitySO::UseAbility(Monster& caster) const {
 void ProjectileAbilitySO::ShootProjectile() const {
     Monster* caster = _caster.Get();
     if (!caster || !projectile) return;
-    AbilitySteps::PlaySound(SoundProjectile);
+    AbilitySteps::PlaySound(*caster, SoundProjectile);
     ash::Node& body = caster->GetNode();
     glm::vec3 direction = body.Forward();
     if (const ATargetDetector* detector = caster->aTargetDetector.Get())
@@ -37,7 +37,7 @@ void ProjectileAbilitySO::ShootProjectile() const {
     const ash::Node* muzzle = caster->monsterFirePoint.Get();
     const glm::vec3 from = muzzle ? muzzle->Position() : body.Position();
     ash::Node* shot = body.GetScene()->Instantiate(projectile->Root(), from, body.Rotation(),
-                                                   AbilitySteps::LevelContainer());
+                                                   AbilitySteps::LevelContainer(*caster));
     if (glm::dot(direction, direction) > 1e-10f) shot->LookAt(from + direction);
     if (ash::RigidBody* rb = shot->GetComponent<ash::RigidBody>())
         rb->AddForce(shot->Forward() * projectileSpeed, ash::ForceMode::Force);

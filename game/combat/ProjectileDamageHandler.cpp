@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/combat/DamageRoute.h"
+#include "game/combat/ExplosiveBox.h"
 #include "game/combat/ProjectileFlight.h"
 #include "game/entities/IDamageable.h"
 
@@ -33,9 +34,14 @@ void ProjectileDamageHandler::TryApplyDamage(const ash::RaycastHit& hit) {
                 if (other && other != direct && other != shooter) other->TakeDamage(damage);
                 if (collider.GetNode().Tag() == PIECE_TAG)
                     PushPiece(collider, power, hit.point, radius, upForce, PIECE_LIFETIME);
+                if (ExplosiveBox* crate = collider.GetNode().FindInAncestors<ExplosiveBox>()) crate->Explode();
             }
         }
     }
+    // A shot is a damaging ability: a crate it strikes goes off, although the shot stops at the crate's
+    // shell before it could reach the fuse volume.
+    if (hitNode)
+        if (ExplosiveBox* crate = hitNode->FindInAncestors<ExplosiveBox>()) crate->Explode();
     if (hitNode && hitNode->Tag() == DESTRUCTIBLE_TAG) GetScene()->Destroy(hitNode);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 namespace Kestrune {
 
@@ -9,8 +9,8 @@ class IDamageable;
 
 /// Turns a projectile's hit into damage: the entity hit directly, and for an explosive shot everything
 /// within `radius` of the hit point (each entity once per collider; its invincibility window makes only the
-/// first count), pushing the loose pieces there. The shooter (`ignored`) is never hurt. A "Destructible"
-/// object that is hit is removed.
+/// first count), pushing the loose pieces there and setting off the crates. The shooter (`ignored`) is never
+/// hurt. A "Destructible" object that is hit is removed.
 class ProjectileDamageHandler : public VXBehaviour {
     ASH_COMPONENT(ProjectileDamageHandler)
 

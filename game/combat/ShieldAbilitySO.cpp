@@ -12,7 +12,7 @@ namespace Kestrune {
 
 void ShieldAbilitySO::UseAbility(Monster& caster) const {
     if (_shieldInstance || !shieldPrefab) return;
-    AbilitySteps::PlaySound(_prefabSound);
+    AbilitySteps::PlaySound(caster, _prefabSound);
     ash::Node& body = caster.GetNode();
     ash::Scene& scene = *body.GetScene();
     ash::Node* bubble = scene.Instantiate(shieldPrefab->Root(), &body);

@@ -18,7 +18,7 @@ void SetJets(const Monster& monster, bool on) {
 }  // namespace
 
 void SpeedBuffAbilitySO::UseAbility(Monster& caster) const {
-    AbilitySteps::PlaySound(prefabSound);
+    AbilitySteps::PlaySound(caster, prefabSound);
     _caster = &caster;
     if (MvtController* movement = caster.mvtController.Get()) movement->BoostSpeed(boostMultiplier, activeTime);
     SetJets(caster, true);

@@ -12,7 +12,7 @@ namespace Kestrune {
 
 void Cam::OnCreate() {
     VXBehaviour::OnCreate();
-    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &Cam::Game_onStateChanged);
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &Cam::Game_onStateChanged);
 }
 
 void Cam::OnStart() { CheckCamBoss(); }
@@ -84,13 +84,13 @@ ash::Node* FindBoss(const Game& game) {
 }  // namespace
 
 void Cam::SetVcamBossLookAt() {
-    if (const Game* game = GAME.Get()) FindBoss(*game);
+    if (const Game* game = GAME().Get()) FindBoss(*game);
 }
 
 void Cam::CheckCamBoss() {
     ash::VirtualCamera* cam = vCamBoss.Get();
     if (!cam) return;
-    const Game* game = GAME.Get();
+    const Game* game = GAME().Get();
     ash::Node* boss = game ? FindBoss(*game) : nullptr;
     if (!boss) {
         cam->priority = 0;
@@ -115,7 +115,7 @@ void Cam::SetDamping(float d) {
 }
 
 void Cam::ResetCam() {
-    const DataManager* store = DATAMANAGER.Get();
+    const DataManager* store = DATAMANAGER().Get();
     SetDistance(store ? store->GetCamZoom() : _startZoom);
     CheckDistance();
     CheckCamBoss();
@@ -124,13 +124,13 @@ void Cam::ResetCam() {
 void Cam::ZoomPlus() {
     SetDistance(Distance() - _zoomStep);
     CheckDistance();
-    if (DataManager* store = DATAMANAGER.Get()) store->SetCamZoom(Distance());
+    if (DataManager* store = DATAMANAGER().Get()) store->SetCamZoom(Distance());
 }
 
 void Cam::ZoomMinus() {
     SetDistance(Distance() + _zoomStep);
     CheckDistance();
-    if (DataManager* store = DATAMANAGER.Get()) store->SetCamZoom(Distance());
+    if (DataManager* store = DATAMANAGER().Get()) store->SetCamZoom(Distance());
 }
 
 void Cam::CheckDistance() {

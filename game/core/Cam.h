@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "game/base/VXBehaviour.h"
 #include "game/core/Game.h"
-#include "game/core/VXBehaviour.h"
 
 namespace ash {
 class Camera;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/ADataManager.h"
+#include "game/base/ADataManager.h"
 #include "game/core/MonstersData.h"
 
 #include <string>
@@ -30,9 +30,10 @@ class DataManager : public ADataManager {
 
     DataManager() : ADataManager("", 1) {}
 
-    /// Number of the level to play next, from 1.
+    /// Number of the level to play next, from 1. Stored counters are read within the range the game uses
+    /// and advance without overflowing: a stored value out of range reads as the default (reported).
     int GetLevel() const;
-    /// Stores the level + 1 and returns it.
+    /// Stores the level + 1 (held at the largest int) and returns it.
     int NextLevel();
     /// Stores max(DEFAULT_LEVEL, level - 1) and returns it.
     int PrevLevel();
@@ -40,6 +41,8 @@ class DataManager : public ADataManager {
     /// 1 plus the number of boss levels won.
     int BossLevel() const;
     void SetBossLevel(int value);
+    /// Stores the boss level + 1 (held at the largest int) and returns it.
+    int NextBossLevel();
 
     /// Roster id of the monster the player starts levels with.
     int PlayerMonsterIndex() const;

@@ -22,7 +22,7 @@ void Game::OnStart() {
     if (trash == nullptr)
         ASH_LOG_ERROR("game", "Game on '{}' has no trash container; short-lived objects stay in the scene",
                       GetNode().Name());
-    if (Game* game = GAME.Get()) game->SetState(States::Home);
+    if (Game* game = GAME().Get()) game->SetState(States::Home);
 }
 
 void Game::SetState(States value) {
@@ -48,8 +48,8 @@ void Game::EnterHome() {
 }
 
 void Game::EnterPlaying() {
-    if (GameUtils::VXManager* vx = VXMANAGER.Get()) {
-        const int level = DATAMANAGER != nullptr ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL;
+    if (GameUtils::VXManager* vx = VXMANAGER().Get()) {
+        const int level = DATAMANAGER() != nullptr ? DATAMANAGER()->GetLevel() : DataManager::DEFAULT_LEVEL;
         vx->OnGameStarted(level);
     }
     HideAllMenus();
@@ -57,18 +57,18 @@ void Game::EnterPlaying() {
 }
 
 void Game::EnterLose() {
-    if (GameUtils::VXManager* vx = VXMANAGER.Get()) vx->OnGameFinished(false, 0.f);
+    if (GameUtils::VXManager* vx = VXMANAGER().Get()) vx->OnGameFinished(false, 0.f);
     HideAllMenus();
     Show(menuLose);
     PlayEffect("Lose");
 }
 
 void Game::EnterWin() {
-    if (ResourcesManager* resources = RESOURCESMANAGER.Get()) resources->SetMapLast(nullptr);
+    if (ResourcesManager* resources = RESOURCESMANAGER().Get()) resources->SetMapLast(nullptr);
     // The publisher hears the finish before the level number moves on.
-    if (GameUtils::VXManager* vx = VXMANAGER.Get()) vx->OnGameFinished(true, 0.f);
-    if (DataManager* data = DATAMANAGER.Get()) {
-        if (_isBossMap) data->SetBossLevel(data->BossLevel() + 1);
+    if (GameUtils::VXManager* vx = VXMANAGER().Get()) vx->OnGameFinished(true, 0.f);
+    if (DataManager* data = DATAMANAGER().Get()) {
+        if (_isBossMap) data->NextBossLevel();
         data->NextLevel();
         // Progress is what a player least forgives losing: make it durable now, not only at quit.
         data->ForceSave();
@@ -81,7 +81,7 @@ void Game::EnterWin() {
 void Game::Reset() {
     ClearTrash();
     _map = nullptr;
-    ResourcesManager* resources = RESOURCESMANAGER.Get();
+    ResourcesManager* resources = RESOURCESMANAGER().Get();
     if (!resources) {
         ASH_LOG_ERROR("game", "no ResourcesManager in the scene: no level is built");
         return;
@@ -116,11 +116,11 @@ void Game::HideAllMenus() {
 }
 
 void Game::Win() {
-    if (GAME != nullptr && GAME->state() == States::Playing) GAME->SetState(States::Win);
+    if (GAME() != nullptr && GAME()->state() == States::Playing) GAME()->SetState(States::Win);
 }
 
 void Game::Lose() {
-    if (GAME != nullptr && GAME->state() == States::Playing) GAME->SetState(States::Lose);
+    if (GAME() != nullptr && GAME()->state() == States::Playing) GAME()->SetState(States::Lose);
 }
 
 void Game::Show(const ash::Ref<AMenu>& menu) {
@@ -128,7 +128,7 @@ void Game::Show(const ash::Ref<AMenu>& menu) {
 }
 
 void Game::PlayEffect(const char* name) {
-    GameUtils::VXManager* vx = VXMANAGER.Get();
+    GameUtils::VXManager* vx = VXMANAGER().Get();
     if (!vx) return;
     if (GameUtils::SoundManager* sound = vx->soundManager().Get()) sound->PlayEffect(name, 1.f, "", 0.03f);
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "game/core/AMenu.h"
 #include "game/core/Map.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <cstdint>
 
@@ -77,7 +77,7 @@ private:
     void EnterLose();
     void EnterWin();
     static void Show(const ash::Ref<AMenu>& menu);
-    static void PlayEffect(const char* name);
+    void PlayEffect(const char* name);
 
     States _state = States::None;
     ash::Event<States> _onStateChanged;

@@ -9,22 +9,27 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/base/GameConfig.h"
+#include "game/base/SceneLoader.h"
+#include "game/core/GameServices.h"
 #include "game/core/GameTypes.h"
-#include "game/core/SceneLoader.h"
+#include "game/publisher/Secrets.h"
 #include "game/publisher/VXBootstrapper.h"
 
 namespace Kestrune {
 
 GameSession::GameSession(GameSessionOptions options) : _options(std::move(options)) {
+    GameUtils::MaskSecretsInLogs();
     _prefs = std::make_unique<ash::PrefStore>(_options.dataDir / PREFS_FILE);
-    GamePlatform::SetPrefs(_prefs.get());
-    GamePlatform::SetScreen(_options.screen);
-    GamePlatform::SetApp(_options.app);
-    GamePlatform::SetDevelopmentBuild(_options.developmentBuild);
 
     ash::Application::Settings settings;
     settings.seed = _options.seed;
     _app = std::make_unique<ash::Application>(settings);
+    _context = &InstallGameContext(_app->GetScene());
+    _context->platform.SetPrefs(_prefs.get());
+    _context->platform.SetScreen(_options.screen);
+    _context->platform.SetApp(_options.app);
+    _context->platform.SetDevelopmentBuild(_options.developmentBuild);
     ash::Resources::Settings resourceSettings;
     if (!_options.resourcesRoot.empty()) resourceSettings.root = _options.resourcesRoot;
     _resources = std::make_unique<ash::Resources>(*_app, resourceSettings);
@@ -34,7 +39,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
     ash::Scene& scene = _app->GetScene();
     ash::PhysicsWorld::Install(scene);
     ash::NavSystem::Install(scene);
-    scene.AddSystem<ash::UISystem>();
+    scene.AddSystem<ash::UISystem>().SetReferenceResolution(
+        {float(GameConfig::REFERENCE_WIDTH), float(GameConfig::REFERENCE_HEIGHT)});
     scene.AddSystem<ash::TweenSystem>();
     auto& audio = scene.AddSystem<ash::AudioSystem>(ash::AudioSettings{.output = _options.audio});
     audio.Engine().SetRecording(_options.recordAudio);
@@ -43,8 +49,8 @@ GameSession::GameSession(GameSessionOptions options) : _options(std::move(option
 GameSession::~GameSession() {
     Quit();
     _resources.reset();
+    _context = nullptr;
     _app.reset();
-    GamePlatform::SetPrefs(nullptr);
     _prefs.reset();
 }
 

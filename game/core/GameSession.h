@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioEngine.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GameContext.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -55,12 +55,15 @@ public:
     ash::Resources& Resources() { return *_resources; }
     ash::PrefStore& Prefs() { return *_prefs; }
     ash::AudioEngine& Audio();
+    /// The session's shared state: device facilities, the game's services, the single-instance slots.
+    GameContext& Context() { return *_context; }
 
 private:
     GameSessionOptions _options;
     std::unique_ptr<ash::PrefStore> _prefs;
     std::unique_ptr<ash::Application> _app;
     std::unique_ptr<ash::Resources> _resources;
+    GameContext* _context = nullptr;
     bool _quit = false;
 };
 

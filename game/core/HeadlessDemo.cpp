@@ -1,6 +1,8 @@
 #include "game/core/HeadlessDemo.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Application.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
@@ -24,13 +26,18 @@ public:
         : _session(session), _options(options), _result(result) {}
 
     void Say(const std::string& line) {
-        if (_options.log) *_options.log << line << '\n';
+        // The narration is read like the log, so it keeps the log's secrets out too.
+        if (_options.log) *_options.log << ash::log::Mask(line) << '\n';
     }
+
+    /// A quit request (a signal) ends the script at its next step; the session then quits as usual.
+    bool Quitting() { return _session.App().QuitRequested(); }
 
     /// Moves to `state` through the interstitial step, as the menus' buttons do.
     void Go(Game::States state) {
-        Game* game = VXBehaviour::GAME.Get();
-        GameUtils::VXManager* root = GameUtils::VXManager::instance.Get();
+        if (Quitting()) return;
+        Game* game = Services().game.Get();
+        GameUtils::VXManager* root = Services().vxManager.Get();
         GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
         auto change = [game, state] { game->SetState(state); };
         if (ads && state != Game::States::Win && state != Game::States::Lose) {
@@ -43,9 +50,9 @@ public:
     }
 
     void NoteLevel() {
-        const ResourcesManager* resources = VXBehaviour::RESOURCESMANAGER.Get();
-        const DataManager* data = VXBehaviour::DATAMANAGER.Get();
-        const Game* game = VXBehaviour::GAME.Get();
+        const ResourcesManager* resources = Services().resourcesManager.Get();
+        const DataManager* data = Services().dataManager.Get();
+        const Game* game = Services().game.Get();
         const std::string path = resources && resources->mapLast() ? resources->mapLast()->Path() : "(none)";
         _result.levelsBuilt.push_back(path);
         Say(fmt::format("home: level {} (boss level {}) builds {}{}", data->GetLevel(), data->BossLevel(), path,
@@ -53,10 +60,18 @@ public:
     }
 
 private:
+    const GameServices& Services() const { return _session.Context().services; }
+
     GameSession& _session;
     const HeadlessDemoOptions& _options;
     HeadlessDemoResult& _result;
 };
+
+HeadlessDemoResult Stopped(Script& script, HeadlessDemoResult& result) {
+    script.Say("quit requested: the demo stops here");
+    result.quitRequested = true;
+    return result;
+}
 
 }  // namespace
 
@@ -71,8 +86,9 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
         return result;
     }
     session.RunFrames(2);
-    Game* game = VXBehaviour::GAME.Get();
-    DataManager* data = VXBehaviour::DATAMANAGER.Get();
+    if (script.Quitting()) return Stopped(script, result);
+    Game* game = session.Context().services.game.Get();
+    DataManager* data = session.Context().services.dataManager.Get();
     if (!game || !data || game->state() != Game::States::Home) {
         script.Say("the game did not reach its home screen");
         return result;
@@ -84,11 +100,13 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
     for (int i = 0; i < options.wins; ++i) {
         if (i == 0 && options.loseFirst) {
             script.Go(Game::States::Playing);
+            if (script.Quitting()) return Stopped(script, result);
             script.Say("playing, then the player's ghost dies: lose");
             script.Go(Game::States::Lose);
             script.Go(Game::States::Home);
         }
         script.Go(Game::States::Playing);
+        if (script.Quitting()) return Stopped(script, result);
         script.Say(fmt::format("playing level {}, no rival left: win", data->GetLevel()));
         game->Win();
         session.RunFrames(kFramesPerStep);
@@ -97,7 +115,7 @@ HeadlessDemoResult RunHeadlessDemo(const HeadlessDemoOptions& options) {
 
     result.levelAtEnd = data->GetLevel();
     result.bossLevelAtEnd = data->BossLevel();
-    if (GameUtils::VXManager* root = GameUtils::VXManager::instance.Get()) {
+    if (GameUtils::VXManager* root = session.Context().services.vxManager.Get()) {
         if (const GameUtils::VXDataManager* counters = root->dataManager().Get()) {
             result.launchCount = counters->GetPlayerLaunchCount();
             result.gamesStarted = counters->GetPlayerGameCount();

@@ -24,6 +24,8 @@ struct HeadlessDemoOptions {
 /// What a headless run did and left behind.
 struct HeadlessDemoResult {
     bool ok = false;
+    /// The run was asked to quit (SIGINT, SIGTERM) and stopped early; the store was saved as at any quit.
+    bool quitRequested = false;
     /// Template of every level built, in order ("Maps/Map0", "BossMaps/Map0"...).
     std::vector<std::string> levelsBuilt;
     int levelAtStart = 0, bossLevelAtStart = 0;

@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/core/Assert.h"
 #include "engine/core/Event.h"
+#include "game/base/VXBehaviour.h"
 
 namespace Kestrune {
 
@@ -9,8 +11,18 @@ class IRivalGhost {
 public:
     virtual ~IRivalGhost() = default;
 
-    /// Raised by every rival that dies, with that rival; shared by all rivals of every level.
-    static inline ash::Event<IRivalGhost*> onRivalKilled;
+    /// Raised by every rival that dies, with that rival; shared by all rivals of every level of the session
+    /// that `from` (any live game component) belongs to.
+    static ash::Event<IRivalGhost*>& onRivalKilled(const VXBehaviour& from) {
+        GameContext* context = from.Context();
+        ASH_ASSERT(context != nullptr);
+        return context->Shared<RivalKilled>().event;
+    }
+
+private:
+    struct RivalKilled {
+        ash::Event<IRivalGhost*> event;
+    };
 };
 
 }  // namespace Kestrune

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/JsonRecords.h"
+#include "game/base/JsonRecords.h"
 
 #include <string>
 #include <string_view>

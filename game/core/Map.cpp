@@ -9,10 +9,10 @@
 namespace Kestrune {
 
 void Map::OnStart() {
-    if (Player* player = PLAYER.Get()) player->RespawnPlayerGhost(spawnPoint);
+    if (Player* player = PLAYER().Get()) player->RespawnPlayerGhost(spawnPoint);
     // Owned by this map: once the level is destroyed the listener is dropped, so a late death schedules
     // nothing.
-    IRivalGhost::onRivalKilled.Subscribe(this, [this](IRivalGhost*) { CallLater("CheckWin", CHECK_WIN_DELAY); });
+    IRivalGhost::onRivalKilled(*this).Subscribe(this, [this](IRivalGhost*) { CallLater("CheckWin", CHECK_WIN_DELAY); });
 }
 
 int Map::RivalCount() const {
@@ -28,7 +28,7 @@ int Map::RivalCount() const {
 
 void Map::CheckWin() {
     if (RivalCount() > 0) return;
-    if (Game* game = GAME.Get()) game->Win();
+    if (Game* game = GAME().Get()) game->Win();
 }
 
 }  // namespace Kestrune

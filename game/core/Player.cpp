@@ -16,7 +16,7 @@ void Player::OnCreate() {
     VXBehaviour::OnCreate();
     _playerGhost = GetNode().FindInSubtree<PlayerGhost>(true);
     if (_playerGhost) _inputController = _playerGhost->mvtController;
-    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &Player::SpawnPlayerMonster);
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &Player::SpawnPlayerMonster);
 }
 
 glm::vec2 Player::ReadStick() const {
@@ -38,7 +38,7 @@ void Player::OnUpdate() {
     if (!body) return;
     glm::vec3 forward(0.f, 0.f, 1.f);
     glm::vec3 right(1.f, 0.f, 0.f);
-    if (const Cam* cam = CAM.Get())
+    if (const Cam* cam = CAM().Get())
         if (const ash::Camera* camera = cam->vxCamera.Get()) {
             forward = camera->GetNode().Forward();
             right = camera->GetNode().Right();
@@ -71,8 +71,8 @@ void Player::RespawnPlayerGhost(ash::Ref<ash::Node> spawnPoint) {
     _playerGhost = ghost;
     _inputController = ghost->mvtController;
     // The player sets Lose directly, without Game::Lose()'s Playing test: dying on a result screen loses too.
-    ghost->onKilled().Subscribe(this, [] {
-        if (Game* game = GAME.Get()) game->SetState(Game::States::Lose);
+    ghost->onKilled().Subscribe(this, [this] {
+        if (Game* game = GAME().Get()) game->SetState(Game::States::Lose);
     });
     ghost->onMonsterPossessed().Subscribe(this, [this](Monster* monster) { _inputController = monster->mvtController; });
     ghost->onMonsterExited().Subscribe(this, [this](Monster*) {
@@ -82,9 +82,9 @@ void Player::RespawnPlayerGhost(ash::Ref<ash::Node> spawnPoint) {
 
 void Player::SpawnPlayerMonster(Game::States state) {
     if (state != Game::States::Playing) return;
-    const DataManager* store = DATAMANAGER.Get();
-    MonsterManager* roster = MonsterManager::Instance.Get();
-    Game* game = GAME.Get();
+    const DataManager* store = DATAMANAGER().Get();
+    MonsterManager* roster = MonsterManager::Instance(*this).Get();
+    Game* game = GAME().Get();
     Map* map = game ? game->map().Get() : nullptr;
     if (!store || !roster || !map || !map->bonusSpawnPoint) return;
     const int id = store->PlayerMonsterIndex();

@@ -3,8 +3,8 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
+#include "game/base/VXBehaviour.h"
 #include "game/core/Game.h"
-#include "game/core/VXBehaviour.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -12,6 +12,12 @@ namespace Kestrune {
 
 void ResourcesManager::OnCreate() {
     AResourcesManager::OnCreate();
+    for (int* authored : {&numberMaps, &numberBossMaps}) {
+        if (*authored <= MAX_SERIES_TEMPLATES) continue;
+        ASH_LOG_ERROR("game", "level catalogue: a series of {} templates is more than the {} a series may hold; "
+                      "counting the templates found instead", *authored, MAX_SERIES_TEMPLATES);
+        *authored = 0;
+    }
     if (numberMaps <= 0) numberMaps = CountTemplates(PATH_MAP);
     if (numberBossMaps <= 0) numberBossMaps = CountTemplates(PATH_BOSS_MAP);
     if (numberMaps <= 0 || numberBossMaps <= 0)
@@ -30,14 +36,15 @@ int ResourcesManager::CountTemplates(const std::string& folder) const {
     ash::Resources* resources = GetResources();
     if (!resources) return 0;
     int count = 0;
-    while (resources->Exists<ash::Template>(folder + "Map" + std::to_string(count))) ++count;
+    while (count < MAX_SERIES_TEMPLATES && resources->Exists<ash::Template>(folder + "Map" + std::to_string(count)))
+        ++count;
     return count;
 }
 
 ResourcesManager::MapTemplate ResourcesManager::GetMap() {
     if (_mapLast) return _mapLast;
-    const int n = (DATAMANAGER != nullptr ? DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
-    const int b = (DATAMANAGER != nullptr ? DATAMANAGER->BossLevel() : 1) - 1;
+    const int n = (DATAMANAGER() != nullptr ? DATAMANAGER()->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+    const int b = (DATAMANAGER() != nullptr ? DATAMANAGER()->BossLevel() : 1) - 1;
     const bool boss = n >= 2 && n % BOSS_MAP_INTERVAL == 0;
     if (!boss) {
         int index = n - b;
@@ -48,7 +55,7 @@ ResourcesManager::MapTemplate ResourcesManager::GetMap() {
         if (index >= numberBossMaps) index = GetRandom().Range(ClampedRandomStart(numberBossMaps), numberBossMaps);
         _mapLast = _GetBossMap(index);
     }
-    if (Game* game = GAME.Get()) game->SetIsBossMap(boss);
+    if (Game* game = GAME().Get()) game->SetIsBossMap(boss);
     return _mapLast;
 }
 
@@ -74,14 +81,14 @@ ResourcesManager::MapTemplate ResourcesManager::Cached(std::vector<MapTemplate>&
 }
 
 ash::Ref<Skill> ResourcesManager::GetSkillToload() const {
-    const int stored = DATAMANAGER != nullptr ? DATAMANAGER->GetMonsterIndex() : 0;
+    const int stored = DATAMANAGER() != nullptr ? DATAMANAGER()->GetMonsterIndex() : 0;
     if (stored >= int(unlockableSkills.size())) return nullptr;
     if (currentUnlockingIndex < 0 || currentUnlockingIndex >= int(unlockableSkills.size())) return nullptr;
     return unlockableSkills[size_t(currentUnlockingIndex)];
 }
 
 void ResourcesManager::SetupUnlockSkillIndex() {
-    currentUnlockingIndex = DATAMANAGER != nullptr ? DATAMANAGER->GetMonsterIndex() : 0;
+    currentUnlockingIndex = DATAMANAGER() != nullptr ? DATAMANAGER()->GetMonsterIndex() : 0;
 }
 
 }  // namespace Kestrune

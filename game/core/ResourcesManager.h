@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 #include "game/core/Skill.h"
 
 #include <memory>
@@ -29,7 +29,11 @@ class ResourcesManager : public AResourcesManager {
     std::vector<ash::Ref<Skill>> unlockableSkills;
     /// Copy of the stored skill index.
     int currentUnlockingIndex = 0;
-    /// Templates Map0..Map(numberMaps - 1) under PATH_MAP; 0 or less counts the consecutive templates found.
+    /// The most templates one series holds. A larger authored count is reported and replaced by the count
+    /// of templates found, so a mistyped count cannot ask for gigabytes.
+    static constexpr int MAX_SERIES_TEMPLATES = 1000;
+    /// Templates Map0..Map(numberMaps - 1) under PATH_MAP; 0 or less counts the consecutive templates found
+    /// (at most MAX_SERIES_TEMPLATES).
     int numberMaps = 0;
     /// The same for PATH_BOSS_MAP.
     int numberBossMaps = 0;

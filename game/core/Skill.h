@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <string>
 

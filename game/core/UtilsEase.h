@@ -1,26 +1,21 @@
 #pragma once
-// The standard easing polynomials, for t from 0 to 1.
+// The game's names for the standard easing curves, for t from 0 to 1 (clamped): the engine's curves, so a
+// tween and a hand-driven value given the same name move alike.
+#include "engine/tween/Easing.h"
 
 namespace Kestrune::UtilsEase {
 
-constexpr float InQuad(float t) { return t * t; }
-constexpr float OutQuad(float t) { return t * (2.f - t); }
-constexpr float InOutQuad(float t) { return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t; }
-constexpr float InCubic(float t) { return t * t * t; }
-constexpr float OutCubic(float t) { return (t - 1.f) * (t - 1.f) * (t - 1.f) + 1.f; }
-constexpr float InOutCubic(float t) {
-    return t < 0.5f ? 4.f * t * t * t : (t - 1.f) * (2.f * t - 2.f) * (2.f * t - 2.f) + 1.f;
-}
-constexpr float InQuart(float t) { return t * t * t * t; }
-constexpr float OutQuart(float t) { return 1.f - (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f); }
-constexpr float InOutQuart(float t) {
-    return t < 0.5f ? 8.f * t * t * t * t : 1.f - 8.f * (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f);
-}
-constexpr float InQuint(float t) { return t * t * t * t * t; }
-constexpr float OutQuint(float t) { return 1.f + (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f); }
-constexpr float InOutQuint(float t) {
-    return t < 0.5f ? 16.f * t * t * t * t * t
-                    : 1.f + 16.f * (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f) * (t - 1.f);
-}
+inline float InQuad(float t) { return ash::ease::InQuad(t); }
+inline float OutQuad(float t) { return ash::ease::OutQuad(t); }
+inline float InOutQuad(float t) { return ash::ease::InOutQuad(t); }
+inline float InCubic(float t) { return ash::ease::InCubic(t); }
+inline float OutCubic(float t) { return ash::ease::OutCubic(t); }
+inline float InOutCubic(float t) { return ash::ease::InOutCubic(t); }
+inline float InQuart(float t) { return ash::ease::InQuart(t); }
+inline float OutQuart(float t) { return ash::ease::OutQuart(t); }
+inline float InOutQuart(float t) { return ash::ease::InOutQuart(t); }
+inline float InQuint(float t) { return ash::ease::InQuint(t); }
+inline float OutQuint(float t) { return ash::ease::OutQuint(t); }
+inline float InOutQuint(float t) { return ash::ease::InOutQuint(t); }
 
 }  // namespace Kestrune::UtilsEase

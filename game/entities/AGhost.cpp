@@ -6,7 +6,7 @@
 namespace Kestrune {
 
 void AGhost::OnStart() {
-    if (MultiplayerInfo* info = MultiplayerInfo::Instance.Get()) {
+    if (MultiplayerInfo* info = MultiplayerInfo::Instance(*this).Get()) {
         _playerMultiInfo.flag = info->GetRandomFlag();
         _playerMultiInfo.pseudo = std::string(info->GetRandomPseudo());
     }

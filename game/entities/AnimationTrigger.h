@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 namespace Kestrune {
 

@@ -20,15 +20,15 @@ void EnemyGhost::PossessMonster(Monster& monster) {
 
 void EnemyGhost::Kill() {
     onKilled().Raise();
-    if (Cam* cam = CAM.Get()) cam->CamShake(SHAKE_INTENSITY, SHAKE_TIME);
-    if (Game* game = GAME.Get())
+    if (Cam* cam = CAM().Get()) cam->CamShake(SHAKE_INTENSITY, SHAKE_TIME);
+    if (Game* game = GAME().Get())
         if (VfxManager* effects = game->vfxManager.Get())
             effects->GetNPlayVfx("AiGhostExplosion", GetNode().Position(), glm::quat(1.f, 0.f, 0.f, 0.f),
                                  EXPLOSION_SIZE);
     GetScene()->Destroy(&GetNode());
-    onEnemyKilled.Raise(this);
+    onEnemyKilled(*this).Raise(this);
     // The level hears rival deaths through the core's interface, which knows nothing of ghosts.
-    onRivalKilled.Raise(this);
+    onRivalKilled(*this).Raise(this);
 }
 
 }  // namespace Kestrune

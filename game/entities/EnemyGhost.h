@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Assert.h"
 #include "engine/core/Event.h"
 #include "game/core/IRivalGhost.h"
 #include "game/entities/AGhost.h"
@@ -17,11 +18,21 @@ class EnemyGhost : public AGhost, public IRivalGhost {
     static constexpr float SHAKE_INTENSITY = 3.5f;
     static constexpr float SHAKE_TIME = 0.25f;
 
-    /// Raised by every rival that dies, with that rival; shared by all rivals.
-    static inline ash::Event<AGhost*> onEnemyKilled;
+    /// Raised by every rival that dies, with that rival; shared by all rivals of the session that `from` (any
+    /// live game component) belongs to.
+    static ash::Event<AGhost*>& onEnemyKilled(const VXBehaviour& from) {
+        GameContext* context = from.Context();
+        ASH_ASSERT(context != nullptr);
+        return context->Shared<EnemyKilled>().event;
+    }
 
     void PossessMonster(Monster& monster) override;
     void Kill() override;
+
+private:
+    struct EnemyKilled {
+        ash::Event<AGhost*> event;
+    };
 };
 
 }  // namespace Kestrune

@@ -21,8 +21,8 @@ namespace {
 /// Seconds for the rivals' outline gradient to cycle once.
 constexpr float OUTLINE_CYCLE = 1.5f;
 
-VfxManager* Effects() {
-    Game* game = Game::GAME.Get();
+VfxManager* Effects(const VXBehaviour& from) {
+    Game* game = from.GAME().Get();
     return game ? game->vfxManager.Get() : nullptr;
 }
 
@@ -51,7 +51,7 @@ void Monster::OnUpdate() {
     ADamageable::OnUpdate();
     if (!_rivalOutline) return;
     ash::Outline* outline = highlighter.Get();
-    VfxManager* effects = Effects();
+    VfxManager* effects = Effects(*this);
     if (!outline || !effects) return;
     const float t = std::fmod(float(GetTime().GameTime()), OUTLINE_CYCLE) / OUTLINE_CYCLE;
     outline->SetColor(effects->enemyAIGradiant.Evaluate(t));
@@ -101,9 +101,9 @@ void Monster::SetMonsterState(MonsterState value) {
 }
 
 void Monster::OnMonsterPossessed(AGhost& owner) {
-    PlayEntitySound("Monster" + std::to_string(ID), 1.f, 1.f, 1.2f);
-    PlayEntitySound("Possess", 0.5f, 0.8f, 1.2f);
-    if (VfxManager* effects = Effects()) effects->PlayPocessVFX(FxNode(), &owner);
+    PlayEntitySound(*this, "Monster" + std::to_string(ID), 1.f, 1.f, 1.2f);
+    PlayEntitySound(*this, "Possess", 0.5f, 0.8f, 1.2f);
+    if (VfxManager* effects = Effects(*this)) effects->PlayPocessVFX(FxNode(), &owner);
     SetMonsterState(MonsterState::Possessed);
     _myGhost = &owner;
     _wasPossessed = true;
@@ -111,11 +111,11 @@ void Monster::OnMonsterPossessed(AGhost& owner) {
 }
 
 void Monster::OnMonsterLeave() {
-    if (VfxManager* effects = Effects()) effects->PlayExitVFX(FxNode(), myGhost());
-    PlayEntitySound("Dispossess", 1.f, 0.8f, 1.2f);
+    if (VfxManager* effects = Effects(*this)) effects->PlayExitVFX(FxNode(), myGhost());
+    PlayEntitySound(*this, "Dispossess", 1.f, 0.8f, 1.2f);
     SetMonsterState(MonsterState::Inanimate);
     _rivalOutline = false;
-    if (Game* game = GAME.Get())
+    if (Game* game = GAME().Get())
         if (ash::Node* trash = game->trash.Get()) GetNode().SetParent(trash, true);
     if (ash::Animator* animator = monsterAnimator.Get()) {
         animator->SetBool("Moving", false);
@@ -137,7 +137,7 @@ void Monster::SinkBody() {
 
 void Monster::SetOutlineColor() {
     _rivalOutline = true;
-    VfxManager* effects = Effects();
+    VfxManager* effects = Effects(*this);
     if (ash::Outline* outline = highlighter.Get(); outline && effects)
         outline->SetColor(effects->enemyAIGradiant.Evaluate(0.f));
 }
@@ -146,14 +146,14 @@ void Monster::_TakeDamage(float damage) {
     if (_monsterState == MonsterState::Inanimate) return;
     ADamageable::_TakeDamage(damage);
     if (ash::Animator* animator = monsterAnimator.Get(); animator && isAlive()) animator->SetTrigger("Hit");
-    PlayEntitySound("Punch" + std::to_string(GetRandom().Range(1, 4)), 1.f, 0.8f, 1.2f);
+    PlayEntitySound(*this, "Punch" + std::to_string(GetRandom().Range(1, 4)), 1.f, 0.8f, 1.2f);
     if (ComeToLife* look = comeToLife.Get()) look->BlinkDamage();
     UpdateBar();
 }
 
 void Monster::Heal(float healAmount, bool allowOverHeal) {
     ADamageable::Heal(healAmount, allowOverHeal);
-    if (VfxManager* effects = Effects())
+    if (VfxManager* effects = Effects(*this))
         effects->GetNPlayVfx("Heal", GetNode().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), 5.f);
     UpdateBar();
 }

@@ -19,7 +19,7 @@ std::shared_ptr<const ash::Sprite> MultiplayerInfo::GetRandomFlag() {
 
 std::shared_ptr<const ash::Sprite> MultiplayerInfo::GetPlayerFlag() const {
     std::string language = "EN";
-    if (GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get())
+    if (GameUtils::VXManager* vx = VXMANAGER().Get())
         if (GameUtils::VXDataManager* store = vx->dataManager().Get()) language = store->GetLanguage();
     return FlagFor(language);
 }

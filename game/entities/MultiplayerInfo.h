@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/VXSingleton.h"
+#include "game/base/VXSingleton.h"
 
 #include <array>
 #include <memory>

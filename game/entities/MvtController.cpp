@@ -24,11 +24,11 @@ void MvtController::OnCreate() {
 
 void MvtController::OnStart() {
     Reset();
-    if (Game* game = GAME.Get())
-        game->onStateChanged().Subscribe(this, [](Game::States state) {
+    if (Game* game = GAME().Get())
+        game->onStateChanged().Subscribe(this, [this](Game::States state) {
             // Out of play the stick returns to centre, so nothing drifts on a result screen.
             if (state == Game::States::Playing) return;
-            if (Player* player = PLAYER.Get()) player->ReleaseJoystick();
+            if (Player* player = PLAYER().Get()) player->ReleaseJoystick();
         });
 }
 
@@ -48,7 +48,7 @@ void MvtController::OnUpdate() {
 }
 
 void MvtController::OnFixedUpdate() {
-    const Game* game = GAME.Get();
+    const Game* game = GAME().Get();
     if (!game || game->state() != Game::States::Playing) return;
     MovePosition(_movementInputDirection);
     const glm::vec3 d = _movementInputDirection;

@@ -14,8 +14,7 @@
 namespace Kestrune {
 namespace {
 
-void FollowWithCamera(ash::Node& node) {
-    Cam* cam = VXBehaviour::CAM.Get();
+void FollowWithCamera(Cam* cam, ash::Node& node) {
     if (!cam) return;
     cam->VCamFollow(&node);
     cam->VCamLookAt(&node);
@@ -24,12 +23,12 @@ void FollowWithCamera(ash::Node& node) {
 
 }  // namespace
 
-void PlayerGhost::OnEnable() { FollowWithCamera(GetNode()); }
+void PlayerGhost::OnEnable() { FollowWithCamera(CAM().Get(), GetNode()); }
 
 void PlayerGhost::OnStart() {
     AGhost::OnStart();
     _playerMultiInfo.pseudo = OWN_PSEUDO;
-    if (MultiplayerInfo* info = MultiplayerInfo::Instance.Get()) _playerMultiInfo.flag = info->GetPlayerFlag();
+    if (MultiplayerInfo* info = MultiplayerInfo::Instance(*this).Get()) _playerMultiInfo.flag = info->GetPlayerFlag();
     if (PlayerMulti* tag = playerMulti.Get()) tag->Show(_playerMultiInfo);
 }
 
@@ -40,8 +39,8 @@ void PlayerGhost::OnUpdate() {
 
 void PlayerGhost::PossessMonster(Monster& monster) {
     AGhost::PossessMonster(monster);
-    FollowWithCamera(monster.GetNode());
-    if (Cam* cam = CAM.Get()) cam->SetVcamBossLookAt();
+    FollowWithCamera(CAM().Get(), monster.GetNode());
+    if (Cam* cam = CAM().Get()) cam->SetVcamBossLookAt();
     monster.baseHps *= HPS_FACTOR;
     monster.SetHps(monster.baseHps);
     monster.UpdateBar();
@@ -51,13 +50,13 @@ void PlayerGhost::Kill() {
     onKilled().Raise();
     const glm::vec3 at = GetNode().Position();
     GetScene()->Destroy(&GetNode());
-    if (Game* game = GAME.Get())
+    if (Game* game = GAME().Get())
         if (VfxManager* effects = game->vfxManager.Get())
             effects->GetNPlayVfx("PlayerGhostExplosion", at, glm::quat(1.f, 0.f, 0.f, 0.f), EXPLOSION_SIZE);
 }
 
 void PlayerGhost::RequestEvolve() {
-    GameUtils::VXManager* vx = VXMANAGER.Get();
+    GameUtils::VXManager* vx = VXMANAGER().Get();
     GameUtils::AdsManager* ads = vx ? vx->adsManager().Get() : nullptr;
     if (!ads) return;
     ash::Ref<PlayerGhost> self = this;
@@ -66,7 +65,7 @@ void PlayerGhost::RequestEvolve() {
         if (!success || !ghost) return;
         Monster* monster = ghost->currentMonster();
         if (!monster) return;
-        if (MonsterManager* roster = MonsterManager::Instance.Get()) roster->SetMonsterLevel(monster->ID, 1);
+        if (MonsterManager* roster = MonsterManager::Instance(*ghost).Get()) roster->SetMonsterLevel(monster->ID, 1);
         ghost->Evolve();
     });
 }
@@ -78,7 +77,7 @@ void PlayerGhost::Evolve() {
         ASH_LOG_ERROR("game", "{}", EVOLVE_NOT_SETUP);
         return;
     }
-    Game* game = GAME.Get();
+    Game* game = GAME().Get();
     ash::Node* level = game && game->map() ? &game->map()->GetNode() : nullptr;
     const glm::vec3 at = monster->GetNode().Position() + glm::vec3(0.f, EVOLVE_HEIGHT, 0.f);
     ash::Node* evolved =

@@ -5,7 +5,7 @@
 namespace Kestrune {
 
 void SoundTrigger::OnStart() {
-    if (!nameSound.empty()) PlayEntitySound(nameSound, 0.5f, 0.8f, 1.2f);
+    if (!nameSound.empty()) PlayEntitySound(*this, nameSound, 0.5f, 0.8f, 1.2f);
 }
 
 }  // namespace Kestrune

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <string>
 

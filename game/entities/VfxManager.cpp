@@ -24,7 +24,7 @@ const ash::Node* VfxManager::GetPrefab(std::string_view name) {
 }
 
 ash::Node* VfxManager::PlayVfx(const ash::Node* prefab, glm::vec3 position, glm::quat rotation, float size) {
-    Game* game = GAME.Get();
+    Game* game = GAME().Get();
     ash::Scene* scene = GetScene();
     if (!prefab || !game || !game->trash || !scene) return nullptr;
     ash::Node* fx = scene->Instantiate(*prefab, position, rotation, game->trash.Get());
@@ -63,8 +63,8 @@ void VfxManager::PlayExitVFX(const ash::Node& fxPos, const AGhost* owner) {
                      GhostColor(owner));
 }
 
-glm::vec4 VfxManager::GhostColor(const AGhost* owner) {
-    const Player* player = PLAYER.Get();
+glm::vec4 VfxManager::GhostColor(const AGhost* owner) const {
+    const Player* player = PLAYER().Get();
     const bool isPlayer = owner && player && player->playerGhost() == owner;
     return glm::vec4(isPlayer ? PLAYER_COLOR : RIVAL_COLOR, 1.f);
 }

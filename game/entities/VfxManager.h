@@ -3,7 +3,7 @@
 #include "engine/render/ColorGradient.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/TypeInfo.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -71,7 +71,7 @@ class VfxManager : public VXBehaviour {
     void PlayExitVFX(const ash::Node& fxPos, const AGhost* owner);
 
     /// Cyan for the player's ghost, red for anybody else (a rival, or a ghost already gone).
-    static glm::vec4 GhostColor(const AGhost* owner);
+    glm::vec4 GhostColor(const AGhost* owner) const;
     /// The rotation of the flat effects: -90 degrees about X, so their +Z faces up.
     static glm::quat FlatRotation();
 

@@ -73,7 +73,7 @@ void MonsterManager::SetMonsterLevel(int id, int level) {
 void MonsterManager::UnlockMonster(int id) {
     if (MonstersData::MonsterData* record = GetMonsterData(id)) {
         record->isUnlocked = true;
-        if (DataManager* store = DATAMANAGER.Get()) store->SetPlayerMonsterIndex(id);
+        if (DataManager* store = DATAMANAGER().Get()) store->SetPlayerMonsterIndex(id);
     }
     SaveData();
 }
@@ -87,23 +87,23 @@ bool MonsterManager::IsAvailable(int id) {
 }
 
 bool MonsterManager::SelectMonster(int id) {
-    DataManager* store = DATAMANAGER.Get();
+    DataManager* store = DATAMANAGER().Get();
     if (!store || !IsAvailable(id)) return false;
     store->SetPlayerMonsterIndex(id);
     return true;
 }
 
 int MonsterManager::SelectedId() const {
-    const DataManager* store = DATAMANAGER.Get();
+    const DataManager* store = DATAMANAGER().Get();
     return store ? store->PlayerMonsterIndex() : 1;
 }
 
 void MonsterManager::SaveData() {
-    if (DataManager* store = DATAMANAGER.Get()) store->SetMonstersData(_data);
+    if (DataManager* store = DATAMANAGER().Get()) store->SetMonstersData(_data);
 }
 
 void MonsterManager::LoadData() {
-    const DataManager* store = DATAMANAGER.Get();
+    const DataManager* store = DATAMANAGER().Get();
     _data = store ? store->MonstersData() : Kestrune::MonstersData{};
     for (const Monster& entry : _monsters)
         if (!HasKey(entry.id)) {

@@ -3,7 +3,7 @@
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/MonstersData.h"
-#include "game/core/VXSingleton.h"
+#include "game/base/VXSingleton.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@ namespace Kestrune {
 
 void MonsterXPController::OnCreate() {
     VXBehaviour::OnCreate();
-    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &MonsterXPController::Game_onStateChanged);
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &MonsterXPController::Game_onStateChanged);
 }
 
 void MonsterXPController::Game_onStateChanged(Game::States state) {
@@ -36,8 +36,8 @@ int MonsterXPController::TimePoints(float seconds, int maxTimeXP) {
 void MonsterXPController::ScoreResult() {
     const float elapsed = float(GetTime().GameTime()) - _startTime;
     _playTime = std::min(elapsed, float(_maxTimeXP));
-    MonsterManager* roster = MonsterManager::Instance.Get();
-    const DataManager* store = DATAMANAGER.Get();
+    MonsterManager* roster = MonsterManager::Instance(*this).Get();
+    const DataManager* store = DATAMANAGER().Get();
     if (!roster || !store) return;
     const int id = store->PlayerMonsterIndex();
     MonstersData::MonsterData* record = roster->GetMonsterData(id);
@@ -53,8 +53,8 @@ void MonsterXPController::ScoreResult() {
 }
 
 void MonsterXPController::CheckShowXP() {
-    MonsterManager* roster = MonsterManager::Instance.Get();
-    const DataManager* store = DATAMANAGER.Get();
+    MonsterManager* roster = MonsterManager::Instance(*this).Get();
+    const DataManager* store = DATAMANAGER().Get();
     _showXP = false;
     if (!roster || !store) return;
     const int id = store->PlayerMonsterIndex();

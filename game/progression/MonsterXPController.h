@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/Game.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <cstdint>
 

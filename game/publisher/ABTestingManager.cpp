@@ -24,13 +24,13 @@ void ABTestingManager::OnCreate() {
 }
 
 void ABTestingManager::OnStart() {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const std::string sample = GetPlayerSample();
     if (root && root->vxConfig.ABDebugLog) ASH_LOG_INFO("GameUtils", "[AB Testing] : {}", sample);
 }
 
 int ABTestingManager::Version() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     return root ? root->vxConfig.ABVersion : 1;
 }
 
@@ -38,8 +38,8 @@ std::string ABTestingManager::GetPlayerSample() {
     if (_sample) return *_sample;
     GenerateSample();
     _sample = GetSample();
-    const VXManager* root = VXMANAGER.Get();
-    if (root && VXManager::IsTestBuild() && !root->vxConfig.ABForcedSample.empty())
+    const VXManager* root = VXMANAGER().Get();
+    if (root && root->IsTestBuild() && !root->vxConfig.ABForcedSample.empty())
         _sample = ConvertSample(root->vxConfig.ABForcedSample, false);
     return *_sample;
 }
@@ -84,7 +84,7 @@ std::string ABTestingManager::ConvertSample(const std::string& sample, bool allV
 
 std::vector<std::string> ABTestingManager::GetABSamples() const {
     std::vector<std::string> out;
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || root->vxConfig.ABSamples.empty()) return out;
     out.push_back(ConvertSample("control"));
     for (const std::string& variant : root->vxConfig.ABSamples) out.push_back(ConvertSample(variant));
@@ -101,13 +101,13 @@ bool ABTestingManager::ABSamplesContain(const std::vector<std::string>& abSample
 }
 
 std::string ABTestingManager::GetSample() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return data ? data->GetPlayerSample() : std::string();
 }
 
 void ABTestingManager::SetSample(const std::optional<std::string>& sample) {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     if (!data) return;
     if (sample) {
@@ -118,7 +118,7 @@ void ABTestingManager::SetSample(const std::optional<std::string>& sample) {
 }
 
 bool ABTestingManager::IsSample() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return data && data->HasPlayerSample();
 }

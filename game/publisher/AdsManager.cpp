@@ -24,18 +24,18 @@ constexpr int kOverlaySortOrder = 950;
 constexpr int kBackdropSortOrder = 890;
 constexpr float kBannerHeight = 150.f;
 
-AnalyticsManager* Analytics() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+AnalyticsManager* Analytics(const BaseManager& from) {
+    VXManager* root = from.VXMANAGER().Get();
     return root ? root->analyticsManager().Get() : nullptr;
 }
 
-VXDataManager* Store() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+VXDataManager* Store(const BaseManager& from) {
+    VXManager* root = from.VXMANAGER().Get();
     return root ? root->dataManager().Get() : nullptr;
 }
 
-void Count(const char* event) {
-    if (AnalyticsManager* analytics = Analytics()) analytics->AddEvent(event);
+void Count(const BaseManager& from, const char* event) {
+    if (AnalyticsManager* analytics = Analytics(from)) analytics->AddEvent(event);
 }
 
 }  // namespace
@@ -85,16 +85,16 @@ std::string AdsManager::DataPrivacyUrl() {
     return url && *url ? url : DEFAULT_DATA_PRIVACY_URL;
 }
 
-std::string AdsManager::GetInterstitialKey() const { return VXMANAGER ? VXMANAGER->vxConfig.AndroidInterstitial : ""; }
-std::string AdsManager::GetRewardedKey() const { return VXMANAGER ? VXMANAGER->vxConfig.AndroidRewarded : ""; }
-std::string AdsManager::GetBannerKey() const { return VXMANAGER ? VXMANAGER->vxConfig.AndroidBanner : ""; }
+std::string AdsManager::GetInterstitialKey() const { return VXMANAGER() ? VXMANAGER()->vxConfig.AndroidInterstitial : ""; }
+std::string AdsManager::GetRewardedKey() const { return VXMANAGER() ? VXMANAGER()->vxConfig.AndroidRewarded : ""; }
+std::string AdsManager::GetBannerKey() const { return VXMANAGER() ? VXMANAGER()->vxConfig.AndroidBanner : ""; }
 
 void AdsManager::InitMediation() {
-    const VXConfig& config = VXMANAGER->vxConfig;
+    const VXConfig& config = VXMANAGER()->vxConfig;
     AdSdkStart start;
     start.sdkKey = SdkKey();
     if (!start.sdkKey.empty()) ash::log::AddSecret(start.sdkKey);
-    start.userId = config.deviceKey();
+    start.userId = config.deviceKey(Platform().App());
     start.verboseLogging = HasFlag(config.activeLogs, VXLogCategories::MediationVerbose);
     ash::Ref<AdsManager> self = this;
     sdk->Initialise(start, [self](const AdSdkConfiguration& configuration) {
@@ -104,22 +104,22 @@ void AdsManager::InitMediation() {
 
 void AdsManager::OnSdkInitializedEvent(const AdSdkConfiguration& configuration) {
     _sdkConfiguration = configuration;
-    if (VXManager* root = VXMANAGER.Get())
+    if (VXManager* root = VXMANAGER().Get())
         if (MmpManager* mmp = root->mmpManager().Get()) mmp->Init();
     sdk->SetAgeRestrictedUser(false);
     InitAds();
 }
 
 void AdsManager::InitAds() {
-    if (VXDataManager* data = Store()) _tooSmallRevenuesQM = data->GetQuillmereRevenue();
-    if (VXMANAGER->vxConfig.UseBanners) InitBanner();
+    if (VXDataManager* data = Store(*this)) _tooSmallRevenuesQM = data->GetQuillmereRevenue();
+    if (VXMANAGER()->vxConfig.UseBanners) InitBanner();
     InitInterstitial();
     InitRewarded();
 }
 
 float AdsManager::GetInterstitialDelay() const {
     if (delayInterstitialOverride >= 0.f) return delayInterstitialOverride;
-    return VXMANAGER ? VXMANAGER->vxConfig.InterstitialInterval : 20.f;
+    return VXMANAGER() ? VXMANAGER()->vxConfig.InterstitialInterval : 20.f;
 }
 
 void AdsManager::ReloadLater(AdFormat format) {
@@ -140,7 +140,7 @@ void AdsManager::PauseForAd() {
 void AdsManager::ResumeAfterAd() { GetScene()->GetTime().SetTimeScale(_onDisplayTimeScale); }
 
 void AdsManager::SetMusicPaused(bool paused) {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     SoundManager* sound = root ? root->soundManager().Get() : nullptr;
     if (!sound) return;
     if (paused) {
@@ -151,7 +151,7 @@ void AdsManager::SetMusicPaused(bool paused) {
 }
 
 void AdsManager::AppendRevenue(AdFormat format, const AdInfo& ad) {
-    if (AnalyticsManager* analytics = Analytics()) {
+    if (AnalyticsManager* analytics = Analytics(*this)) {
         AdData data;
         data.revenue = float(ad.revenue);
         data.country_code = _sdkConfiguration ? _sdkConfiguration->countryCode : "";
@@ -187,8 +187,8 @@ void AdsManager::InitInterstitial() {
     events.onDisplayed.Subscribe(this, [this](const std::string&, const AdInfo&) {
         _interstitialVisible = true;
         PauseForAd();
-        Count("interstitial_show");
-        if (VXDataManager* data = Store()) data->IncrementInterstitialsNb();
+        Count(*this, "interstitial_show");
+        if (VXDataManager* data = Store(*this)) data->IncrementInterstitialsNb();
     });
     events.onHidden.Subscribe(this, [this](const std::string& u, const AdInfo&) {
         _interstitialVisible = false;
@@ -199,7 +199,7 @@ void AdsManager::InitInterstitial() {
         if (auto action = std::move(aInterstitial)) action();
         _delayInterstitial = GetInterstitialDelay();
     });
-    events.onClicked.Subscribe(this, [](const std::string&, const AdInfo&) { Count("interstitial_click"); });
+    events.onClicked.Subscribe(this, [this](const std::string&, const AdInfo&) { Count(*this, "interstitial_click"); });
     events.onRevenuePaid.Subscribe(this, [this](const std::string&, const AdInfo& ad) { AppendRevenue(AdFormat::Interstitial, ad); });
     sdk->Load(AdFormat::Interstitial, unit);
 }
@@ -220,8 +220,8 @@ void AdsManager::InitRewarded() {
     events.onDisplayed.Subscribe(this, [this](const std::string&, const AdInfo&) {
         _rewardedVisible = true;
         PauseForAd();
-        Count("rewarded_show");
-        if (VXDataManager* data = Store()) data->IncrementRewardedsNb();
+        Count(*this, "rewarded_show");
+        if (VXDataManager* data = Store(*this)) data->IncrementRewardedsNb();
     });
     events.onHidden.Subscribe(this, [this](const std::string& u, const AdInfo&) {
         _rewardedVisible = false;
@@ -229,34 +229,34 @@ void AdsManager::InitRewarded() {
         sdk->Load(AdFormat::Rewarded, u);
         SetMusicPaused(false);
         if (auto callback = std::move(aRewarded)) callback(_finishRewarded);
-        const bool configured = VXMANAGER && VXMANAGER->vxConfig.rewardedResetDelay;
+        const bool configured = VXMANAGER() && VXMANAGER()->vxConfig.rewardedResetDelay;
         if ((configured && rewardedResetDelayOverride != BooleanOverride::False) ||
             (!configured && rewardedResetDelayOverride == BooleanOverride::True))
             _delayInterstitial = GetInterstitialDelay();
     });
-    events.onClicked.Subscribe(this, [](const std::string&, const AdInfo&) { Count("rewarded_click"); });
+    events.onClicked.Subscribe(this, [this](const std::string&, const AdInfo&) { Count(*this, "rewarded_click"); });
     events.onRevenuePaid.Subscribe(this, [this](const std::string&, const AdInfo& ad) { AppendRevenue(AdFormat::Rewarded, ad); });
     sdk->Load(AdFormat::Rewarded, unit);
 }
 
 void AdsManager::InitBanner() {
     SetBannerTransparency();
-    const bool transparent = VXMANAGER->vxConfig.TransparentBannerBackground;
+    const bool transparent = VXMANAGER()->vxConfig.TransparentBannerBackground;
     _iBanner->color = transparent ? glm::vec4(0.f) : glm::vec4(1.f);
     const std::string unit = GetBannerKey();
     if (unit.empty()) return;
     _isEnableBanner = true;
     sdk->CreateBanner(unit, BANNER_PLACEMENT);
     AdFormatEvents& events = sdk->Events(AdFormat::Banner);
-    events.onClicked.Subscribe(this, [](const std::string&, const AdInfo&) { Count("banner_click"); });
-    events.onLoaded.Subscribe(this, [](const std::string&, const AdInfo&) { Count("banner_show"); });
+    events.onClicked.Subscribe(this, [this](const std::string&, const AdInfo&) { Count(*this, "banner_click"); });
+    events.onLoaded.Subscribe(this, [this](const std::string&, const AdInfo&) { Count(*this, "banner_show"); });
     events.onRevenuePaid.Subscribe(this, [this](const std::string&, const AdInfo& ad) { AppendRevenue(AdFormat::Banner, ad); });
     HideBanner(false);
 }
 
 void AdsManager::SetBannerTransparency() {
-    if (!_iBanner || !VXMANAGER) return;
-    const bool configured = VXMANAGER->vxConfig.TransparentBannerBackground;
+    if (!_iBanner || !VXMANAGER()) return;
+    const bool configured = VXMANAGER()->vxConfig.TransparentBannerBackground;
     const bool transparent = configured ? _bannerTransparencyOverride != BooleanOverride::False
                                         : _bannerTransparencyOverride == BooleanOverride::True;
     _iBanner->color = transparent ? glm::vec4(0.f) : glm::vec4(1.f);
@@ -337,7 +337,7 @@ void AdsManager::OnAdRevenuePaidEventAppAnalytics(const AdInfo& ad) {
     const std::string country = _sdkConfiguration ? _sdkConfiguration->countryCode : "";
     const std::string key = ad.adFormat + ad.networkName + country;
     double revenue = ad.revenue;
-    VXDataManager* data = Store();
+    VXDataManager* data = Store(*this);
     if (auto it = _tooSmallRevenuesQM.find(key); it != _tooSmallRevenuesQM.end()) {
         revenue += it->second;
         if (revenue >= MIN_REPORTED_REVENUE) {
@@ -352,7 +352,7 @@ void AdsManager::OnAdRevenuePaidEventAppAnalytics(const AdInfo& ad) {
         if (data) data->SetQuillmereRevenue(_tooSmallRevenuesQM);
         return;
     }
-    if (VXManager* root = VXMANAGER.Get())
+    if (VXManager* root = VXMANAGER().Get())
         if (AppAnalyticsManager* app = root->appAnalyticsManager().Get())
             app->LogEvent("ad_impression", {{"ad_platform", std::string(AD_PLATFORM)},
                                             {"ad_source", ad.networkName},

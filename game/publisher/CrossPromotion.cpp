@@ -8,9 +8,9 @@
 namespace Kestrune::GameUtils {
 
 std::string UtilsAds::GetUrl(const std::string& action) const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const RequestManager* requests = root ? root->requestManager().Get() : nullptr;
-    std::string url = requests ? requests->GetUrl("ads/" + action) : RequestManager::GetUrlEmptyStatic("ads/" + action);
+    std::string url = requests ? requests->GetUrl("ads/" + action) : RequestManager::GetUrlEmptyStatic(root, "ads/" + action);
     if (const Ads* promo = box.Get(); promo && promo->ad) {
         const AdJson& ad = *promo->ad;
         url += "&ads_game_key=" + RequestManager::EscapeQueryValue(ad.game_key) +
@@ -21,14 +21,14 @@ std::string UtilsAds::GetUrl(const std::string& action) const {
 }
 
 void UtilsAds::RequestAd(OnComplete action) {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || root->vxConfig.gameVxId.empty()) return;
     ASH_LOG_DEBUG("GameUtils", "[GameUtils - Request] cross-promotion request not sent: {}", GetUrl("request"));
     if (action) action(std::nullopt);
 }
 
 void Ads::OnCreate() {
-    CROSSPROMO = this;
+    SetCrossPromo(this);
     if (ash::Button* b = button.Get()) b->GetNode().SetLocalPosition({OFF_SCREEN, 0.f, 0.f});
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "game/publisher/BaseManager.h"
-#include "game/core/JsonRecords.h"
+#include "game/base/JsonRecords.h"
 
 #include <cstdint>
 #include <functional>

@@ -20,8 +20,8 @@ constexpr glm::vec4 kSecondary{0.55f, 0.58f, 0.68f, 1.f};
 // Above the settings panel, below the ads.
 constexpr int kSortOrder = 850;
 
-VXDataManager* Store() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+VXDataManager* Store(const BaseManager& from) {
+    VXManager* root = from.VXMANAGER().Get();
     return root ? root->dataManager().Get() : nullptr;
 }
 
@@ -70,7 +70,7 @@ void GdprManager::Setup() {
     bS2Next->onClick.Subscribe(this, [this] { ShowStep(step3); });
     bS3Back->onClick.Subscribe(this, [this] { ShowStep(step2); });
     bS3Accept->onClick.Subscribe(this, [this] {
-        if (VXDataManager* data = Store()) {
+        if (VXDataManager* data = Store(*this)) {
             data->SetGdprAnalytics(togAnalytics->IsOn());
             data->SetGdprAds(togAds->IsOn());
         }
@@ -138,7 +138,7 @@ void GdprManager::InitPrivacies() {
 }
 
 void GdprManager::ReplaceGameName() {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const std::string name = root && !root->vxConfig.Name.empty() ? root->vxConfig.Name : "Kestrune";
     for (const ash::Ref<ash::UIText>& ref : texts) {
         ash::UIText* text = ref.Get();
@@ -151,7 +151,7 @@ void GdprManager::ReplaceGameName() {
 void GdprManager::Show(std::function<void()> action) {
     Setup();  // asked for before its first frame
     if (canvas == nullptr) return;
-    if (const VXDataManager* data = Store()) {
+    if (const VXDataManager* data = Store(*this)) {
         togAnalytics->SetIsOnWithoutNotify(data->GetGdprAnalytics());
         togAds->SetIsOnWithoutNotify(data->GetGdprAds());
     }
@@ -175,7 +175,7 @@ void GdprManager::HideAllSteps() {
 bool GdprManager::IsShown() const { return canvas != nullptr && canvas->GetNode().ActiveSelf(); }
 
 void GdprManager::Accept() {
-    if (VXDataManager* data = Store()) {
+    if (VXDataManager* data = Store(*this)) {
         data->SetGdprAnalytics(true);
         data->SetGdprAds(true);
     }

@@ -8,8 +8,8 @@
 namespace Kestrune::GameUtils {
 namespace {
 
-I18nManager* Languages() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+I18nManager* Languages(const BaseManager& from) {
+    VXManager* root = from.VXMANAGER().Get();
     return root ? root->i18nManager().Get() : nullptr;
 }
 
@@ -23,11 +23,11 @@ void I18nElement::OnCreate() {
     }
     _key = _text->text;
     UpdateText();
-    if (I18nManager* i18n = Languages()) i18n->AddElement(this);
+    if (I18nManager* i18n = Languages(*this)) i18n->AddElement(this);
 }
 
 void I18nElement::OnDestroyNotQuitting() {
-    if (I18nManager* i18n = Languages()) i18n->DelElement(this);
+    if (I18nManager* i18n = Languages(*this)) i18n->DelElement(this);
 }
 
 void I18nElement::SetKey(const std::string& key) {
@@ -38,7 +38,7 @@ void I18nElement::SetKey(const std::string& key) {
 void I18nElement::UpdateText() {
     ash::UIText* text = _text.Get();
     if (!text) return;
-    const I18nManager* i18n = Languages();
+    const I18nManager* i18n = Languages(*this);
     text->text = i18n ? i18n->GetString(_key) : _key;
 }
 

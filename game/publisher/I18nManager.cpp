@@ -1,7 +1,7 @@
 #include "game/publisher/I18nManager.h"
 
 #include "engine/scene/Node.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/publisher/I18nElement.h"
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/VXDataManager.h"
@@ -13,8 +13,8 @@
 namespace Kestrune::GameUtils {
 namespace {
 
-VXDataManager* Store() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+VXDataManager* Store(const BaseManager& manager) {
+    VXManager* root = manager.VXMANAGER().Get();
     return root ? root->dataManager().Get() : nullptr;
 }
 
@@ -44,20 +44,20 @@ std::string I18nManager::LanguageCode(const std::string& systemLanguage) {
 }
 
 void I18nManager::InitLanguage() {
-    VXDataManager* data = Store();
+    VXDataManager* data = Store(*this);
     if (!data || data->HasLanguage()) return;
-    data->SetLanguage(LanguageCode(GamePlatform::App().systemLanguage));
+    data->SetLanguage(LanguageCode(Platform().App().systemLanguage));
 }
 
 std::string I18nManager::GetLanguage() const {
-    const VXDataManager* data = Store();
+    const VXDataManager* data = Store(*this);
     const std::string stored = data ? data->GetLanguage() : FALLBACK_LANGUAGE;
     const I18nResourcesManager* files = i18NResourcesManager.Get();
     return files && files->GetStrings(stored) ? stored : FALLBACK_LANGUAGE;
 }
 
 void I18nManager::SetLanguage(const std::string& lang) {
-    if (VXDataManager* data = Store()) data->SetLanguage(lang);
+    if (VXDataManager* data = Store(*this)) data->SetLanguage(lang);
 }
 
 void I18nManager::NextLanguages() {
@@ -104,7 +104,7 @@ std::string I18nManager::GetLanguageName() const {
 std::string I18nManager::GetString(const std::string& key) const {
     if (key.empty()) return key;
     const I18nResourcesManager* files = i18NResourcesManager.Get();
-    const VXDataManager* data = Store();
+    const VXDataManager* data = Store(*this);
     return files ? files->GetString(key, data ? data->GetLanguage() : FALLBACK_LANGUAGE) : key;
 }
 

@@ -47,7 +47,7 @@ std::string I18nResourcesManager::GetString(const std::string& key, const std::s
     if (auto it = strings->find(key); it != strings->end()) return it->second;
     if (strings->empty()) return key;
     if (_warned.emplace(lang, key).second) {
-        const VXManager* root = VXMANAGER.Get();
+        const VXManager* root = VXMANAGER().Get();
         const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
         ASH_LOG_ERROR("GameUtils", "[VXManager.i18nManager] Couldn't find the {} translation for \"{}\"",
                       data ? data->GetLanguage() : lang, key);

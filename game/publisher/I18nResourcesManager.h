@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 #include <utility>
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/publisher/RequestManager.h"
 
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
@@ -11,8 +11,7 @@ void RequestManager::OnCreate() {
     if (VXManager* root = OwningRoot()) root->SetRequestManager(this);
 }
 
-std::string RequestManager::GetUrlEmptyStatic(const std::string& path, bool prod) {
-    const VXManager* root = VXMANAGER.Get();
+std::string RequestManager::GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod) {
     std::string base;
     if (root) base = (root->vxConfig.serverDevMode && !prod) ? root->vxConfig.serverUrlDev : root->vxConfig.serverUrlProd;
     return base + std::to_string(VERSION) + "/" + path;
@@ -42,19 +41,19 @@ std::string RequestManager::GetUrl(const std::string& path, const std::string& g
            "&device_advertising_id=" + EscapeQueryValue(GetAdvertisingId()) + gets;
 }
 
-std::string RequestManager::GetGameKey() const { return VXMANAGER != nullptr ? VXMANAGER->vxConfig.gameVxId : ""; }
-std::string RequestManager::GetGameVersion() const { return GamePlatform::App().version; }
+std::string RequestManager::GetGameKey() const { return VXMANAGER() != nullptr ? VXMANAGER()->vxConfig.gameVxId : ""; }
+std::string RequestManager::GetGameVersion() const { return Platform().App().version; }
 
 std::string RequestManager::GetGameAbTesting() const {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     ABTestingManager* ab = root ? root->abTestingManager().Get() : nullptr;
     return ab ? ab->GetPlayerSample() : "";
 }
 
-std::string RequestManager::GetDeviceKey() const { return VXMANAGER != nullptr ? VXMANAGER->vxConfig.deviceKey() : ""; }
+std::string RequestManager::GetDeviceKey() const { return VXMANAGER() != nullptr ? VXMANAGER()->vxConfig.deviceKey(Platform().App()) : ""; }
 
 std::string RequestManager::GetAdvertisingId() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     return data ? data->GetAdvertisingId() : "";
 }

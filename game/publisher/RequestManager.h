@@ -17,7 +17,11 @@ class RequestManager : public BaseManager {
 
     /// Base address + VERSION + "/" + path; the development base when the configuration's development mode
     /// is on and `prod` is false.
-    static std::string GetUrlEmptyStatic(const std::string& path, bool prod = false);
+    std::string GetUrlEmptyStatic(const std::string& path, bool prod = false) const {
+        return GetUrlEmptyStatic(VXMANAGER().Get(), path, prod);
+    }
+    /// The same for the session of `root` (the base address is empty without one).
+    static std::string GetUrlEmptyStatic(const VXManager* root, const std::string& path, bool prod = false);
     std::string GetUrlEmpty(const std::string& path) const { return GetUrlEmptyStatic(path, false); }
     /// GetUrlEmpty(path) + "?&game_key=..." with the game, version, sample, platform, device and
     /// advertising id, each value escaped for a query string, then `gets`.

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/I18nElement.h"
@@ -17,8 +17,8 @@
 namespace Kestrune::GameUtils {
 namespace {
 
-VXDataManager* Store() {
-    VXManager* root = BaseManager::VXMANAGER.Get();
+VXDataManager* Store(const BaseManager& from) {
+    VXManager* root = from.VXMANAGER().Get();
     return root ? root->dataManager().Get() : nullptr;
 }
 
@@ -48,20 +48,20 @@ void SettingManager::OnCreate() {
     _view.tVersion->text = VersionText();
     _view.bVersion->onClick.Subscribe(this, [this] {
         if (!OnVersionTap()) return;
-        if (VXManager* r = VXMANAGER.Get())
+        if (VXManager* r = VXMANAGER().Get())
             if (AdsManager* ads = r->adsManager().Get(); ads && ads->sdk) ads->sdk->ShowMediationDebugger();
     });
 }
 
 void SettingManager::OnStart() {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
     const I18nResourcesManager* files = i18n ? i18n->i18NResourcesManager.Get() : nullptr;
     if (files && files->Languages().size() > 1) {
         _view.bLang->GetNode().SetActive(true);
         ShowLanguage();
         _view.bLang->onClick.Subscribe(this, [this] {
-            if (VXManager* r = VXMANAGER.Get())
+            if (VXManager* r = VXMANAGER().Get())
                 if (I18nManager* languages = r->i18nManager().Get()) languages->NextLanguages();
         });
         // Also when something else changes the language.
@@ -74,8 +74,8 @@ void SettingManager::OnStart() {
     _view.bClose->onClick.Subscribe(this, [this] { Hide(); });
     _view.bCloseBlackBG->onClick.Subscribe(this, [this] { Hide(); });
     _view.bOpen->onClick.Subscribe(this, [this] { Show(); });
-    _view.bDataPrivacy->onClick.Subscribe(this, [] {
-        if (VXManager* r = VXMANAGER.Get())
+    _view.bDataPrivacy->onClick.Subscribe(this, [this] {
+        if (VXManager* r = VXMANAGER().Get())
             if (AdsManager* ads = r->adsManager().Get()) ads->DisplayGDPR();
     });
     _view.bSoundEffect->onClick.Subscribe(this, [this] {
@@ -109,7 +109,7 @@ void SettingManager::OnUpdate() {
 }
 
 void SettingManager::ShowLanguage() {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     const I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
     if (!i18n) return;
     std::shared_ptr<const ash::Sprite> flag = i18n->GetCurrentStrite();
@@ -128,7 +128,7 @@ void SettingManager::Hide() { _view.content->SetActive(false); }
 bool SettingManager::IsShown() const { return _view.content != nullptr && _view.content->ActiveSelf(); }
 
 void SettingManager::UpdateIHM() {
-    const VXDataManager* data = Store();
+    const VXDataManager* data = Store(*this);
     if (!data) return;
     if (IsSoundEffectOffered()) ColourSwitch(_view.bSoundEffect, data->GetSoundEffect());
     if (IsSoundMusicOffered()) ColourSwitch(_view.bSoundMusic, data->GetSoundMusic());
@@ -144,31 +144,31 @@ void SettingManager::UpdateCanvasScaler() {
     canvas->matchWidthOrHeight = screen.x > screen.y ? LANDSCAPE_MATCH : 0.f;
 }
 
-bool SettingManager::IsSoundEffectOffered() const { return VXMANAGER != nullptr && VXMANAGER->vxConfig.SoundEffect; }
-bool SettingManager::IsSoundMusicOffered() const { return VXMANAGER != nullptr && VXMANAGER->vxConfig.SoundMusic; }
-bool SettingManager::IsVibrationOffered() const { return VXMANAGER != nullptr && VXMANAGER->vxConfig.Vibration; }
+bool SettingManager::IsSoundEffectOffered() const { return VXMANAGER() != nullptr && VXMANAGER()->vxConfig.SoundEffect; }
+bool SettingManager::IsSoundMusicOffered() const { return VXMANAGER() != nullptr && VXMANAGER()->vxConfig.SoundMusic; }
+bool SettingManager::IsVibrationOffered() const { return VXMANAGER() != nullptr && VXMANAGER()->vxConfig.Vibration; }
 
 std::string SettingManager::VersionText() const {
-    std::string text = "v" + GamePlatform::App().version + "  sdk" + VXConfig::VERSION;
-    if (VXManager* root = VXMANAGER.Get())
+    std::string text = "v" + Platform().App().version + "  sdk" + VXConfig::VERSION;
+    if (VXManager* root = VXMANAGER().Get())
         if (ABTestingManager* ab = root->abTestingManager().Get())
             if (const std::string sample = ab->GetPlayerSample(); !sample.empty()) text += " (" + sample + ")";
     return text;
 }
 
 void SettingManager::ToggleSoundEffect() {
-    if (VXDataManager* data = Store()) data->ToggleSoundEffect();
+    if (VXDataManager* data = Store(*this)) data->ToggleSoundEffect();
 }
 
 void SettingManager::ToggleSoundMusic() {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     if (!root) return;
     if (VXDataManager* data = root->dataManager().Get()) data->ToggleSoundMusic();
     if (SoundManager* sound = root->soundManager().Get()) sound->CheckStartStopMusic();
 }
 
 void SettingManager::ToggleVibration() {
-    VXManager* root = VXMANAGER.Get();
+    VXManager* root = VXMANAGER().Get();
     if (!root) return;
     if (VXDataManager* data = root->dataManager().Get()) data->ToggleVibration();
     if (VibrationManager* vibration = root->vibrationManager().Get()) vibration->LightImpact(0.03f, "");

@@ -22,19 +22,19 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::OnStart() {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (root && !root->vxConfig.Music.empty()) PlayMusic(root->vxConfig.Music);
 }
 
 bool SoundManager::CanEffects() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || !root->vxConfig.SoundEffect) return false;
     const VXDataManager* data = root->dataManager().Get();
     return data && data->GetSoundEffect();
 }
 
 bool SoundManager::CanMusic() const {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     if (!root || !root->vxConfig.SoundMusic) return false;
     const VXDataManager* data = root->dataManager().Get();
     return data && data->GetSoundMusic();
@@ -227,7 +227,7 @@ void SoundManager::CheckStartStopMusic() {
         return;
     }
     if (!source) return;
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     if (data && data->GetSoundMusic()) {
         source->UnPause();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
+#include "game/base/GameContext.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/AnalyticsManager.h"
@@ -29,7 +30,7 @@
 namespace Kestrune::GameUtils {
 
 VXManager& VXBootstrapper::ExecuteVXManager(ash::Application& app) {
-    if (VXManager* live = VXManager::instance.Get()) return *live;
+    if (VXManager* live = GameContext::Of(app.GetScene()).services.vxManager.Get()) return *live;
 
     auto root = std::make_unique<VXManager>();
     if (ash::Resources* resources = ash::Resources::Of(app)) {

@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "game/core/GamePlatform.h"
+#include "game/base/GamePlatform.h"
 
 #include <cstdlib>
 
 namespace Kestrune::GameUtils {
 
-std::string VXConfig::deviceKey() const { return GamePlatform::App().deviceId; }
+std::string VXConfig::deviceKey(const AppFacts& app) const { return app.deviceId; }
 
-std::string VXConfig::GetAndroidId() { return GamePlatform::App().bundleId; }
+std::string VXConfig::GetAndroidId(const AppFacts& app) { return app.bundleId; }
 
 void VXConfig::LogWarning(const std::string& msg) { ASH_LOG_WARN("GameUtils", "[GameUtils][CONFIG]{}", msg); }
 
@@ -29,7 +29,8 @@ VXConfig VXConfig::Create(ash::Resources& resources) {
 
 void VXConfig::ResolveSecrets() {
     if (!SocialClientToken.empty()) {
-        // A secret committed with the asset would ship with every build: refuse it.
+        // A secret committed with the asset would ship with every build: refuse it, and keep it out of the log.
+        ash::log::AddSecret(SocialClientToken);
         LogWarning(" SocialClientToken must not be authored in the asset; it is ignored (set " +
                    std::string(SOCIAL_CLIENT_TOKEN_ENV) + " instead)");
         SocialClientToken.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/ComponentTraits.h"
-#include "game/publisher/VXLogCategories.h"
+#include "game/base/GamePlatform.h"
+#include "game/base/VXLogCategories.h"
 
 #include <cstdint>
 #include <memory>
@@ -105,9 +106,9 @@ struct VXConfig {
     bool serverDevMode = false;
 
     /// The device's unique identifier as the platform reports it.
-    std::string deviceKey() const;
+    std::string deviceKey(const AppFacts& app) const;
     /// The application's bundle identifier.
-    static std::string GetAndroidId();
+    static std::string GetAndroidId(const AppFacts& app);
 
     /// Logs "[GameUtils][CONFIG]" followed directly by `msg`, as a warning.
     static void LogWarning(const std::string& msg);

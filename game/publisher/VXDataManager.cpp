@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 namespace Kestrune::GameUtils {
 
@@ -25,11 +26,11 @@ void VXDataManager::OnCreate() {
 }
 
 void VXDataManager::SetPlayerLaunchCount(int amount) { SetInt(PLAYER_LAUNCH_COUNT, amount); }
-void VXDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
-int VXDataManager::GetPlayerLaunchCount() const { return GetInt(PLAYER_LAUNCH_COUNT, 0); }
+void VXDataManager::IncrementPlayerLaunchCount() { AddInt(PLAYER_LAUNCH_COUNT, 1, 0, 0, INT_MAX); }
+int VXDataManager::GetPlayerLaunchCount() const { return GetIntInRange(PLAYER_LAUNCH_COUNT, 0, 0, INT_MAX); }
 void VXDataManager::SetPlayerGameCount(int amount) { SetInt(PLAYER_GAME_COUNT, amount); }
-void VXDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
-int VXDataManager::GetPlayerGameCount() const { return GetInt(PLAYER_GAME_COUNT, 0); }
+void VXDataManager::IncrementPlayerGameCount() { AddInt(PLAYER_GAME_COUNT, 1, 0, 0, INT_MAX); }
+int VXDataManager::GetPlayerGameCount() const { return GetIntInRange(PLAYER_GAME_COUNT, 0, 0, INT_MAX); }
 
 std::string VXDataManager::GetAdvertisingId() const { return GetString(ADVERTISING_ID, ""); }
 void VXDataManager::SetAdvertisingId(const std::string& id) { SetString(ADVERTISING_ID, id); }
@@ -73,16 +74,14 @@ bool VXDataManager::GetGdprAds() const { return GetBool(GDPR_ADS, true); }
 void VXDataManager::SetGdprAnalytics(bool analytics) { SetBool(GDPR_ANALYTICS, analytics); }
 bool VXDataManager::GetGdprAnalytics() const { return GetBool(GDPR_ANALYTICS, true); }
 
-int VXDataManager::GetInterstitialsNb() const { return GetInt(INTERSTITIALS_NB, 0); }
+int VXDataManager::GetInterstitialsNb() const { return GetIntInRange(INTERSTITIALS_NB, 0, 0, INT_MAX); }
 void VXDataManager::IncrementInterstitialsNb() {
-    const int value = GetInterstitialsNb() + 1;
-    SetInt(INTERSTITIALS_NB, value);
+    const int value = AddInt(INTERSTITIALS_NB, 1, 0, 0, INT_MAX);
     CheckMmpEvent(value, _interstitialsWatchedMilestones, "_interstitials_watched");
 }
-int VXDataManager::GetRewardedsNb() const { return GetInt(REWARDEDS_NB, 0); }
+int VXDataManager::GetRewardedsNb() const { return GetIntInRange(REWARDEDS_NB, 0, 0, INT_MAX); }
 void VXDataManager::IncrementRewardedsNb() {
-    const int value = GetRewardedsNb() + 1;
-    SetInt(REWARDEDS_NB, value);
+    const int value = AddInt(REWARDEDS_NB, 1, 0, 0, INT_MAX);
     CheckMmpEvent(value, _rewardedsWatchedMilestones, "_rewardeds_watched");
 }
 
@@ -90,21 +89,19 @@ int VXDataManager::GetTimestamp() {
     using namespace std::chrono;
     return int(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000);
 }
-int VXDataManager::GetDiffTimestamp() const { return GetTimestamp() - GetInt(TIMESTAMP, 0); }
+int VXDataManager::GetDiffTimestamp() const { return GetTimestamp() - GetIntInRange(TIMESTAMP, 0, 0, INT_MAX); }
 
-int VXDataManager::GetLevelPlayed() const { return GetInt(LEVEL_PLAYED, 0); }
-int VXDataManager::GetLevelWon() const { return GetInt(LEVEL_WON, 0); }
+int VXDataManager::GetLevelPlayed() const { return GetIntInRange(LEVEL_PLAYED, 0, 0, INT_MAX); }
+int VXDataManager::GetLevelWon() const { return GetIntInRange(LEVEL_WON, 0, 0, INT_MAX); }
 
 void VXDataManager::IncrementLevelPlayed(bool win) {
-    const int played = GetLevelPlayed() + 1;
-    SetInt(LEVEL_PLAYED, played);
+    const int played = AddInt(LEVEL_PLAYED, 1, 0, 0, INT_MAX);
     CheckMmpEvent(played, _levelPlayedMilestones, "_level_played");
     if (win) {
-        const int won = GetLevelWon() + 1;
-        SetInt(LEVEL_WON, won);
+        const int won = AddInt(LEVEL_WON, 1, 0, 0, INT_MAX);
         CheckMmpEvent(won, _levelsReachedMilestones, "_level_reached");
     }
-    if (VXManager* root = VXManager::instance.Get())
+    if (VXManager* root = VXMANAGER().Get())
         if (AppAnalyticsManager* analytics = root->appAnalyticsManager().Get()) analytics->LogEvent("vx_level_finished");
 }
 
@@ -114,7 +111,7 @@ void VXDataManager::SetMmpEventSent(const std::string& name, bool value) { SetBo
 void VXDataManager::CheckMmpEvent(int value, const std::vector<int>& milestones, const std::string& endString) {
     const std::string name = std::to_string(value) + endString;
     if (std::find(milestones.begin(), milestones.end(), value) == milestones.end() || IsMmpEventSent(name)) return;
-    VXManager* root = VXManager::instance.Get();
+    VXManager* root = VXMANAGER().Get();
     if (root)
         if (MmpManager* mmp = root->mmpManager().Get()) mmp->SendEvent(name);
     SetMmpEventSent(name, true);

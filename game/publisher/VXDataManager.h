@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/ADataManager.h"
+#include "game/base/ADataManager.h"
 
 #include <map>
 #include <string>

@@ -3,43 +3,41 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GamePlatform.h"
-#include "game/core/SceneLoader.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/SceneLoader.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/MmpManager.h"
 #include "game/publisher/VXDataManager.h"
 
 namespace Kestrune::GameUtils {
 
-ash::Ref<VXManager> VXManager::instance;
-
 VXManager* VXManager::RootOf(const ash::Component& component) {
-    VXManager* root = instance.Get();
+    const GameContext* context = GameContext::Find(component.GetScene());
+    VXManager* root = context ? context->services.vxManager.Get() : nullptr;
     if (!root || component.GetNode().IsDestroying()) return nullptr;
     const ash::Node& rootNode = root->GetNode();
     const ash::Node& node = component.GetNode();
     return (&node == &rootNode || node.IsChildOf(rootNode)) ? root : nullptr;
 }
 
-bool VXManager::IsTestBuild() { return GamePlatform::IsDevelopmentBuild(); }
+bool VXManager::IsTestBuild() const { return Platform().IsDevelopmentBuild(); }
 
 void VXManager::OnCreate() {
-    if (instance != nullptr && instance.Get() != this) {
+    GameContext& context = *Context();
+    const VXManager* live = context.services.vxManager.Get();
+    if (live != nullptr && live != this) {
         // A second root (its template placed in a scene as well): the first keeps working. Marking the
         // object destroyed now also keeps every manager on it from being created and registering.
         ASH_LOG_WARN("GameUtils", "[GameUtils] a second VXManager on '{}' removes itself", GetNode().Name());
         GetScene()->Destroy(&GetNode());
         return;
     }
-    instance = this;
-    VXMANAGER = this;
-    VXBehaviour::VXMANAGER = this;
+    context.services.vxManager = this;
     SceneLoader::KeepAcrossLoads(GetNode());
     if (!IsTestBuild()) {
         vxConfig.activeLogs = VXLogCategories::None;
         vxConfig.ABDebugLog = false;
     }
+    context.publisherLogs = vxConfig.activeLogs;
     ASH_LOG_INFO("GameUtils", "[GameUtils] VXManager : Initialize !");
 }
 

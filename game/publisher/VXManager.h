@@ -42,8 +42,8 @@ class VXManager : public BaseManager {
     /// Attribution event sent on the 20th run.
     static constexpr const char* LAUNCH_20_EVENT = "20_game_launch";
 
-    /// The one live root, or none.
-    static ash::Ref<VXManager> instance;
+    /// The live root of `context`'s session, or none.
+    static ash::Ref<VXManager> Of(const GameContext& context) { return context.services.vxManager; }
 
     /// The configuration, given by the bootstrapper before the root is created.
     VXConfig vxConfig;
@@ -53,7 +53,7 @@ class VXManager : public BaseManager {
     static VXManager* RootOf(const ash::Component& component);
 
     /// True in development builds (diagnostics stay on).
-    static bool IsTestBuild();
+    bool IsTestBuild() const;
     bool IsFirstTimeAppLaunched() const;
     int GetPlayerLaunchCount() const;
     /// On the 20th run, sends LAUNCH_20_EVENT once the attribution services are initialised.

@@ -23,7 +23,7 @@ void VibrationManager::SmartImpact(float impact, float delta, const std::string&
 }
 
 void VibrationManager::_VibrationCheck(Preset type, float delta, const std::string& key) {
-    const VXManager* root = VXMANAGER.Get();
+    const VXManager* root = VXMANAGER().Get();
     const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
     if (!root || !root->vxConfig.Vibration || !data || !data->GetVibration()) return;
     const double now = GetTime().GameTime();

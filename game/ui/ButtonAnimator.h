@@ -3,7 +3,7 @@
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UIImage.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 namespace Kestrune {
 

@@ -26,7 +26,7 @@ void Finger::AnimateFinger() {
 }
 
 void Finger::FingerStartConfig() {
-    DataManager* data = DATAMANAGER.Get();
+    DataManager* data = DATAMANAGER().Get();
     const bool show = alwaysShow || (data && data->GetLevel() == 1);
     if (ash::RectTransform* hand = finger.Get()) hand->GetNode().SetActive(show);
 }

@@ -2,7 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 namespace Kestrune {
 

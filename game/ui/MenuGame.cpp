@@ -15,19 +15,19 @@
 namespace Kestrune {
 namespace {
 
-GameUtils::AdsManager* Ads() {
-    GameUtils::VXManager* vx = GameUtils::VXManager::instance.Get();
+GameUtils::AdsManager* Ads(const VXBehaviour& from) {
+    GameUtils::VXManager* vx = from.VXMANAGER().Get();
     return vx ? vx->adsManager().Get() : nullptr;
 }
 
-PlayerGhost* Ghost() {
-    Player* player = VXBehaviour::PLAYER.Get();
+PlayerGhost* Ghost(const VXBehaviour& from) {
+    Player* player = from.PLAYER().Get();
     return player ? player->playerGhost() : nullptr;
 }
 
 /// Whether the level being played holds a boss (a component of that name below the level).
-bool LevelHasBoss() {
-    Game* game = VXBehaviour::GAME.Get();
+bool LevelHasBoss(const VXBehaviour& from) {
+    Game* game = from.GAME().Get();
     return game && game->IsBossMap();
 }
 
@@ -35,7 +35,7 @@ bool LevelHasBoss() {
 
 void MenuGame::OnCreate() {
     AMenu::OnCreate();
-    if (Game* game = GAME.Get()) game->onStateChanged().Subscribe(this, &MenuGame::OnStateChanged);
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &MenuGame::OnStateChanged);
 }
 
 void MenuGame::OnStateChanged(Game::States state) {
@@ -69,7 +69,7 @@ void MenuGame::OnEnable() {
 }
 
 void MenuGame::OnDisplay() {
-    if (ash::Node* panel = monsterWarningPanel.Get()) panel->SetActive(LevelHasBoss());
+    if (ash::Node* panel = monsterWarningPanel.Get()) panel->SetActive(LevelHasBoss(*this));
 }
 
 void MenuGame::ShowSkipButton() {
@@ -101,7 +101,7 @@ void MenuGame::ScaleUp(ash::Node& rect, float scale) {
 }
 
 void MenuGame::Reset() {
-    PlayerGhost* ghost = Ghost();
+    PlayerGhost* ghost = Ghost(*this);
     if (!ghost) return;
     ghost->onMonsterPossessed().Subscribe(this, [this](Monster* monster) {
         if (!monster) return;
@@ -138,34 +138,36 @@ void MenuGame::SetHub(const HubSO* hub, Monster& monster) {
 }
 
 void MenuGame::Back() {
-    auto home = [] {
-        if (Game* game = GAME.Get()) game->SetState(Game::States::Home);
+    ash::Ref<Game> target = GAME();
+    auto home = [target] {
+        if (Game* game = target.Get()) game->SetState(Game::States::Home);
     };
-    if (GameUtils::AdsManager* ads = Ads()) ads->ShowInterstitial(home);
+    if (GameUtils::AdsManager* ads = Ads(*this)) ads->ShowInterstitial(home);
     else home();
 }
 
 void MenuGame::Skip() {
-    if (GameUtils::AdsManager* ads = Ads())
-        ads->ShowRewarded([](bool success) {
-            if (Game* game = GAME.Get(); success && game) game->Win();
+    ash::Ref<Game> target = GAME();
+    if (GameUtils::AdsManager* ads = Ads(*this))
+        ads->ShowRewarded([target](bool success) {
+            if (Game* game = target.Get(); success && game) game->Win();
         });
 }
 
 void MenuGame::Exit() {
-    if (PlayerGhost* ghost = Ghost()) ghost->ExitMonster();
+    if (PlayerGhost* ghost = Ghost(*this)) ghost->ExitMonster();
 }
 
 void MenuGame::Evolve() {
-    if (PlayerGhost* ghost = Ghost()) ghost->RequestEvolve();
+    if (PlayerGhost* ghost = Ghost(*this)) ghost->RequestEvolve();
 }
 
 void MenuGame::ZoomPlus() {
-    if (Cam* cam = CAM.Get()) cam->ZoomPlus();
+    if (Cam* cam = CAM().Get()) cam->ZoomPlus();
 }
 
 void MenuGame::ZoomMinus() {
-    if (Cam* cam = CAM.Get()) cam->ZoomMinus();
+    if (Cam* cam = CAM().Get()) cam->ZoomMinus();
 }
 
 }  // namespace Kestrune

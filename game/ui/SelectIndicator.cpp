@@ -15,7 +15,7 @@ void SelectIndicator::OnStart() {
 }
 
 void SelectIndicator::OnUpdate() {
-    Player* player = PLAYER.Get();
+    Player* player = PLAYER().Get();
     const PlayerGhost* ghost = player ? player->playerGhost() : nullptr;
     if (!ghost) return;
     const float distance = glm::distance(ghost->GetNode().Position(), GetNode().Position());

@@ -4,7 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIImage.h"
 #include "game/combat/AbilityHolder.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 
 #include <memory>
 

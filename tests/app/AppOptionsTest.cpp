@@ -37,10 +37,15 @@ TEST(AppOptions, ValuesAreRead) {
     EXPECT_EQ(r.options->seed, 42u);
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
     EXPECT_EQ(r.options->scene, "Scenes/Other");
+    EXPECT_EQ(r.options->width, 0) << "no --size: the game's portrait default";
     EXPECT_EQ(r.options->panel, "rewarded");
     EXPECT_EQ(r.options->language, "KO");
     const ParseResult shot = ParseCommandLine({"--screenshot", "a.png"}, true);
     EXPECT_EQ(shot.options->frames, 60) << "a screenshot needs frames to render";
+    const ParseResult landscape = ParseCommandLine({"--size", "1280x720"}, true);
+    ASSERT_TRUE(landscape.options) << landscape.message;
+    EXPECT_EQ(landscape.options->width, 1280);
+    EXPECT_EQ(landscape.options->height, 720);
 }
 
 TEST(AppOptions, MistakesAndHelpExitWithoutRunning) {
@@ -54,6 +59,13 @@ TEST(AppOptions, MistakesAndHelpExitWithoutRunning) {
         {{"--frames", "many"}, true},
         {{"--window", "--headless"}, true},
         {{"--unknown"}, true},
+        {{"--size", "1280"}, true},
+        {{"--size", "0x720"}, true},
+        {{"--size", "-5x10"}, true},
+        {{"--size", "12x"}, true},
+        {{"--size", "1280x720x3"}, true},
+        {{"--size", "99999x10"}, true},
+        {{"--size", "axb"}, true},
         {{"--panel", "shop"}, true},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "app/AutoplayRun.h"
 #include "app/TempDataDir.h"
+#include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
 #include "game/core/Player.h"
 #include "game/entities/PlayerGhost.h"
@@ -26,9 +27,9 @@ AutoplayOptions Options(const TempDataDir& dir, int levels, uint64_t seed) {
 /// Level 2's player ghost dies 10 s in, the first time that level is played.
 void LoseLevelTwoOnce(AutoplayOptions& options) {
     auto lost = std::make_shared<bool>(false);
-    options.beforeFrame = [lost](GameSession&, int level, double seconds) {
+    options.beforeFrame = [lost](GameSession& session, int level, double seconds) {
         if (*lost || level != 2 || seconds < 10.0) return;
-        const Player* player = VXBehaviour::PLAYER.Get();
+        const Player* player = session.Context().services.player.Get();
         if (PlayerGhost* ghost = player ? player->playerGhost() : nullptr) {
             ghost->Kill();
             *lost = true;

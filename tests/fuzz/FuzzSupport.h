@@ -15,7 +15,7 @@
 namespace ash::fuzz {
 
 inline void QuietLogs() {
-    if (!std::getenv("ASH_FUZZ_LOG")) log::SetLevel(spdlog::level::off);
+    if (!std::getenv("ASH_FUZZ_LOG")) log::SetLevel(log::Level::Off);
 }
 
 /// A folder of this process, removed at exit.

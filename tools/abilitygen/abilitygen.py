@@ -157,8 +157,8 @@ MATERIALS = {
 
 def templates():
     t = {}
-    for name, spec in SHOTS.items():
-        colour, radius, damage, *rest = spec
+    for name, design in SHOTS.items():
+        colour, radius, damage, *rest = design
         explosive = bool(rest and rest[0])
         t[name] = shot(name, colour, radius, damage, explosive, rest[1] if len(rest) > 1 else 0)
     t["ShotGlow"] = {"name": "ShotGlow", "components": [{"type": "ParticleSystem", "fields": {
@@ -180,7 +180,7 @@ def templates():
         "children": [{"name": "Glow", "template": "Effects/BeamEnd"}]}
     t["Shield"] = {"name": "Shield", "position": [0, 0.8, 0], "scale": 0.1, "components": [
         {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Sphere", "material": "Materials/Combat/Shield"}}]}
-    t["Crate"] = {"name": "Crate", "tag": "Destructible", "components": [
+    t["Crate"] = {"name": "Crate", "components": [
         {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]}},
         {"type": "ExplosiveBox", "fields": {"damage": 35, "power": 14, "radius": 4.5, "upForce": 1}}],
         "children": [

@@ -1,8 +1,8 @@
 """The in-play screen (resources/UI/MenuGame.json) and the monster panel looks (resources/UI/Hubs/*.json).
 
-Laid out on the 1248 x 2688 reference canvas: back top left, skip top right, the boss warning below them,
-the monster panel sliding in below them, zoom on the right edge, the two ability buttons at the lower right
-(the thumb's corner; the stick takes the lower left)."""
+Laid out on the 1248 x 2688 reference canvas: back and zoom along the top left, skip top right, the boss
+warning below them, the monster panel sliding in below it, the two ability buttons at the lower right
+(the thumb's corner, clear of the banner advert along the bottom edge; the stick takes the lower left)."""
 
 
 def rect(anchor, pos, size, pivot=None):
@@ -108,10 +108,10 @@ def menu_game():
                        "children": [{"name": "Label", "components": [stretch(20), text("EVOLVE", 52)]}]},
                   ]},
              ]},
-            button("ZoomIn", "zoomIn", (1, 0.62), (-110, 110), (140, 140), "#1C2230C0", "+", 90),
-            button("ZoomOut", "zoomOut", (1, 0.62), (-110, -60), (140, 140), "#1C2230C0", "-", 90),
-            ability_button("Primary", "primary", (-230, 420), 300),
-            ability_button("Secondary", "secondary", (-540, 230), 230),
+            button("ZoomIn", "zoomIn", (0, 1), (330, -150), (140, 140), "#1C2230C0", "+", 90),
+            button("ZoomOut", "zoomOut", (0, 1), (500, -150), (140, 140), "#1C2230C0", "-", 90),
+            ability_button("Primary", "primary", (-230, 540), 300),
+            ability_button("Secondary", "secondary", (-540, 340), 230),
         ],
     }
 

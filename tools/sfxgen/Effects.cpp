@@ -364,7 +364,7 @@ Signal MonsterVoice(int rate) {
 }
 
 constexpr Recipe kEffects[] = {
-    {"Punch", Punch},   {"Swipe", Swipe}, {"Explosion", Explosion}, {"Win", Win},
+    {"Punch", Punch},   {"Swipe", Swipe}, {"Explosion", Explosion}, {"ExplosionTNT", Explosion}, {"Win", Win},
     {"Lose", Lose},     {"Possess", Possess}, {"Coin", Coin},       {"Click", Click},
     {"Shoot", Shoot},   {"Beam", Beam},   {"Hit", Hit},             {"Heal", Heal},
     {"Shield", Shield}, {"Dash", Dash},   {"Death", Death},         {"ChestOpen", ChestOpen},

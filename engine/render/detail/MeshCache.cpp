@@ -10,9 +10,7 @@
 namespace ash::detail {
 
 GpuMesh& MeshCache::Get(const Mesh& mesh, uint64_t frame) {
-    auto [it, inserted] = _meshes.try_emplace(mesh.Id());
-    GpuMesh& gpu = it->second;
-    gpu.lastUsed = frame;
+    auto [gpu, inserted] = _meshes.Use(mesh.Id(), frame);
     if (!inserted && gpu.revision == mesh.Revision()) return gpu;
 
     gpu.revision = mesh.Revision();
@@ -40,16 +38,6 @@ GpuMesh& MeshCache::Get(const Mesh& mesh, uint64_t frame) {
     }
     glBindVertexArray(0);
     return gpu;
-}
-
-void MeshCache::Evict(uint64_t frame, uint64_t lifetime) {
-    for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (frame - it->second.lastUsed > lifetime) {
-            it = _meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace ash::detail

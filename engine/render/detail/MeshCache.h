@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/UsageCache.h"
 #include "engine/render/GpuBuffer.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace ash {
 class Mesh;
@@ -16,7 +16,6 @@ struct GpuMesh {
     GpuBuffer indices{BufferKind::Index, BufferUsage::Static};
     uint64_t revision = 0;
     int indexCount = 0;
-    uint64_t lastUsed = 0;
 };
 
 /// GPU copies of meshes keyed by Mesh::Id (never reused, so a freed mesh cannot alias a new one). A copy is
@@ -26,11 +25,11 @@ public:
     /// The mesh's GPU copy, uploaded or refreshed as needed. Its VAO has the per-vertex attributes set and the
     /// per-instance ones enabled; callers point those at their instance data before drawing.
     GpuMesh& Get(const Mesh& mesh, uint64_t frame);
-    void Evict(uint64_t frame, uint64_t lifetime);
-    size_t Size() const { return _meshes.size(); }
+    void Evict(uint64_t frame, uint64_t lifetime) { _meshes.Evict(frame, lifetime); }
+    size_t Size() const { return _meshes.Size(); }
 
 private:
-    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    UsageCache<GpuMesh> _meshes;
 };
 
 }  // namespace ash::detail

@@ -41,25 +41,13 @@ Mesh SmoothedForOutline(const Mesh& mesh) {
 }
 
 const Mesh& OutlineMeshes::Get(const Mesh& source, uint64_t frame) {
-    auto [it, inserted] = _meshes.try_emplace(source.Id());
-    Entry& e = it->second;
-    e.lastUsed = frame;
+    auto [e, inserted] = _meshes.Use(source.Id(), frame);
     if (inserted || e.revision != source.Revision()) {
         // Assigning keeps the copy's id, so the GPU cache refreshes it in place.
         e.mesh = SmoothedForOutline(source);
         e.revision = source.Revision();
     }
     return e.mesh;
-}
-
-void OutlineMeshes::Evict(uint64_t frame, uint64_t lifetime) {
-    for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (frame - it->second.lastUsed > lifetime) {
-            it = _meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace ash::detail

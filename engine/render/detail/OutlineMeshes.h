@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/UsageCache.h"
 #include "engine/render/Mesh.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace ash::detail {
 
@@ -16,16 +16,15 @@ Mesh SmoothedForOutline(const Mesh& mesh);
 class OutlineMeshes {
 public:
     const Mesh& Get(const Mesh& source, uint64_t frame);
-    void Evict(uint64_t frame, uint64_t lifetime);
-    size_t Size() const { return _meshes.size(); }
+    void Evict(uint64_t frame, uint64_t lifetime) { _meshes.Evict(frame, lifetime); }
+    size_t Size() const { return _meshes.Size(); }
 
 private:
     struct Entry {
         uint64_t revision = 0;
         Mesh mesh;
-        uint64_t lastUsed = 0;
     };
-    std::unordered_map<uint64_t, Entry> _meshes;
+    UsageCache<Entry> _meshes;
 };
 
 }  // namespace ash::detail

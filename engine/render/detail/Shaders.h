@@ -32,6 +32,5 @@ extern const char* const kParticleFragmentShader;
 extern const char* const kOutlineVertexShader;
 extern const char* const kOutlineFragmentShader;
 extern const char* const kQuadVertexShader;
-extern const char* const kQuadFragmentShader;
 
 }  // namespace ash::detail

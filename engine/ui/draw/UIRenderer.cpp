@@ -1,7 +1,9 @@
 #include "engine/ui/draw/UIRenderer.h"
 
+#include "engine/core/UsageCache.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/OverlayShader.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
@@ -14,12 +16,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
-#include <unordered_map>
 
 namespace ash {
 namespace {
 
 // Written in the subset of GLSL 3.30 core and GLSL ES 3.00 that both accept; the device adds the version.
+// The fragment stage is the one every overlay shares.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -38,62 +40,36 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
-
-uniform sampler2D uTex;
-uniform int uCoverage;
-
-out vec4 fragColor;
-
-void main() {
-    vec4 t = texture(uTex, vUv);
-    fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-}
-)";
-
 }  // namespace
 
 struct UIRenderer::State {
-    struct CachedTexture {
-        Texture2D texture;
-        uint64_t lastUsed;
-    };
 
     ShaderProgram program;
     int transform = -1, uvScale = -1, tex = -1, coverage = -1;
     VertexArray vao;
     GpuBuffer vertices{BufferKind::Vertex, BufferUsage::Stream};
     // By sprite id: ids are never reused and sprites never change once shared, so an upload stays valid.
-    std::unordered_map<uint64_t, CachedTexture> textures;
+    UsageCache<Texture2D> textures;
     uint64_t lifetime = 600;
     uint64_t frame = 0;
     UIRenderStats stats;
 
     const Texture2D* SpriteTexture(const UIDrawList::Batch& batch) {
-        if (auto it = textures.find(batch.texture); it != textures.end()) {
-            it->second.lastUsed = frame;
-            return &it->second.texture;
-        }
+        if (const Texture2D* cached = textures.Find(batch.texture, frame)) return cached;
         const Sprite* sprite = batch.sprite.get();
         if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
             sprite->rgba.size() < size_t(sprite->width) * size_t(sprite->height) * 4)
             return nullptr;
         // Sprite rows run bottom-up, which puts its bottom row at v = 0 as the interface's uv expect.
         Texture2D texture(sprite->width, sprite->height, TextureFormat::Rgba8, sprite->rgba.data());
-        return &textures.emplace(batch.texture, CachedTexture{std::move(texture), frame}).first->second.texture;
-    }
-
-    void Evict() {
-        std::erase_if(textures, [&](const auto& entry) { return frame - entry.second.lastUsed > lifetime; });
+        return &textures.Insert(batch.texture, std::move(texture), frame);
     }
 };
 
 UIRenderer::UIRenderer(GpuDevice& device, UIFontAtlas* font)
     : _device(device), _font(font), _state(std::make_unique<State>()) {
     State& s = *_state;
-    s.program = ShaderProgram::Build(device, "ui", kVertexShader, kFragmentShader);
+    s.program = ShaderProgram::Build(device, "ui", kVertexShader, kOverlayFragmentShader);
     s.transform = s.program.Location("uTransform");
     s.uvScale = s.program.Location("uUvScale");
     s.tex = s.program.Location("uTex");
@@ -116,13 +92,13 @@ UIRenderer::~UIRenderer() = default;
 bool UIRenderer::IsReady() const { return _state->program.IsValid(); }
 const UIRenderStats& UIRenderer::Stats() const { return _state->stats; }
 void UIRenderer::SetTextureLifetime(uint64_t draws) { _state->lifetime = draws; }
-size_t UIRenderer::CachedTextureCount() const { return _state->textures.size(); }
+size_t UIRenderer::CachedTextureCount() const { return _state->textures.Size(); }
 
 void UIRenderer::Draw(const UIDrawList& list, const OverlayTarget& target, const UIWorldView* world) {
     State& s = *_state;
     s.stats = {};
     ++s.frame;
-    s.Evict();
+    s.textures.Evict(s.frame, s.lifetime);
     const glm::ivec2 size = target.target ? target.target->Size() : target.size;
     if (list.vertices.empty() || !IsReady() || size.x <= 0 || size.y <= 0) return;
 

@@ -87,7 +87,7 @@ TEST_F(AnimEventTest, AnEventThatChangesStateStopsTheOldClipsEvents) {
 }
 
 TEST_F(AnimEventTest, EventsReachOnlyEnabledBehavioursThatHaveTheMethod) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     Animator* a = MakeAnimator(kTicks);
     auto* second = root->AddComponent<EventRecorder>();
     second->SetEnabled(false);
@@ -97,7 +97,7 @@ TEST_F(AnimEventTest, EventsReachOnlyEnabledBehavioursThatHaveTheMethod) {
     // No receiver at all: logged once, nothing breaks.
     scene.Destroy(recorder);
     Frames(8);
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
     EXPECT_EQ(a->CurrentState(), "Tick");
 }
 

@@ -58,7 +58,7 @@ struct BrokenCase {
 };
 
 TEST(AnimatorController, AuthoringMistakesAreDroppedOrRefused) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     const std::string deep = R"({"states": [{"name": "A"}], "x": )" + std::string(100000, '[') +
                              std::string(100000, ']') + "}";
     const BrokenCase cases[] = {
@@ -89,11 +89,11 @@ TEST(AnimatorController, AuthoringMistakesAreDroppedOrRefused) {
             EXPECT_EQ(controller->transitions.size(), c.transitions) << c.name;
         }
     }
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
 }
 
 TEST(AnimatorController, BadClipFieldsFallBackSafely) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     auto c = AnimatorController::Parse(R"({
       "clips": [{"name": "Empty"},
                 {"name": "Late", "length": 1, "events": [{"time": 4, "method": "A"}, {"method": "B"}],
@@ -102,7 +102,7 @@ TEST(AnimatorController, BadClipFieldsFallBackSafely) {
                 {"name": "Late"}],
       "states": [{"name": "S", "clip": "Missing"}], "defaultState": "Nowhere"})",
                                        "bad clips");
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->clips.size(), 2u);             // the repeated name is dropped
     EXPECT_EQ(c->clips[0].length, 1.f);         // no length, no keys: one second
@@ -115,9 +115,9 @@ TEST(AnimatorController, BadClipFieldsFallBackSafely) {
 }
 
 TEST(AnimatorController, LoadFileReportsUnreadableFiles) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     EXPECT_EQ(AnimatorController::LoadFile("/nonexistent/controller.json"), nullptr);
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
     const std::string path = ::testing::TempDir() + "controller.json";
     std::ofstream(path) << R"({"states": [{"name": "Only"}]})";
     auto c = AnimatorController::LoadFile(path);

@@ -129,7 +129,7 @@ TEST_F(AnimatorTest, AnyStateTransitionInterruptsAFadeWithoutAJump) {
 }
 
 TEST_F(AnimatorTest, PlayAndCrossFadeByName) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     Animator* a = MakeAnimator(kMonster);
     a->SetBool("Moving", true);
     a->Play("Walk", 0.5f);
@@ -142,11 +142,11 @@ TEST_F(AnimatorTest, PlayAndCrossFadeByName) {
     EXPECT_FLOAT_EQ(BodyY(), 1.f);
     a->Play("Nowhere");  // logged and ignored
     EXPECT_EQ(a->CurrentState(), "Shoot");
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
 }
 
 TEST_F(AnimatorTest, UnknownParametersAndMissingNodesAreSurvivable) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     constexpr const char* kBrokenRig = R"({
       "clips": [{"name": "Wave", "length": 1, "curves": [
         {"node": "Body/Tail", "property": "position", "keys": [{"t": 0, "v": [9, 9, 9]}]},
@@ -157,7 +157,7 @@ TEST_F(AnimatorTest, UnknownParametersAndMissingNodesAreSurvivable) {
     a->SetFloat("Moving", 1.f);
     EXPECT_FALSE(a->GetBool("Moving"));
     Frames(2);
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
     EXPECT_EQ(body->LocalScale(), glm::vec3(2.f));  // the bound curve still plays
 }
 

@@ -2,8 +2,8 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/audio/detail/FileBytes.h"
 #include "engine/core/Log.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <gtest/gtest.h>
 
@@ -18,20 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Collects what the audio category logs while it lives.
-class LogCapture {
-public:
-    LogCapture() : _sink(std::make_shared<spdlog::sinks::ostream_sink_st>(_text)) {
-        log::Get("audio")->sinks().push_back(_sink);
-    }
-    ~LogCapture() {
-        auto& sinks = log::Get("audio")->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-    }
-    std::string Text() const { return _text.str(); }
-
-private:
-    std::ostringstream _text;
-    std::shared_ptr<spdlog::sinks::ostream_sink_st> _sink;
+struct LogCapture : test::LogRecorder {
+    LogCapture() : LogRecorder("audio") {}
 };
 
 class AudioClipFiles : public ::testing::Test {

@@ -2,8 +2,8 @@
 // Small authored maps and a log recorder shared by the navigation tests.
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/base_sink.h>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,34 +58,8 @@ inline void AddWalledRoom(NavGeometry& g, glm::vec3 center, float inner, float t
 }
 
 /// Records what the "nav" category logs while it lives.
-class NavLogRecorder {
-public:
-    NavLogRecorder() : _logger(log::Get("nav")), _sink(std::make_shared<Sink>()) {
-        _logger->sinks().push_back(_sink);
-    }
-    ~NavLogRecorder() {
-        auto& sinks = _logger->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-    }
-    NavLogRecorder(const NavLogRecorder&) = delete;
-    NavLogRecorder& operator=(const NavLogRecorder&) = delete;
-
-    const std::vector<std::string>& Errors() const { return _sink->errors; }
-    bool AnyErrorContains(std::string_view text) const {
-        return std::any_of(Errors().begin(), Errors().end(),
-                           [&](const std::string& e) { return e.find(text) != std::string::npos; });
-    }
-
-private:
-    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
-        std::vector<std::string> errors;
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            if (msg.level >= spdlog::level::err) errors.emplace_back(msg.payload.data(), msg.payload.size());
-        }
-        void flush_() override {}
-    };
-    std::shared_ptr<spdlog::logger> _logger;
-    std::shared_ptr<Sink> _sink;
+struct NavLogRecorder : LogRecorder {
+    NavLogRecorder() : LogRecorder("nav") {}
 };
 
 }  // namespace ash::test

@@ -69,12 +69,12 @@ TEST(DataDir, ResolvesInPriorityOrderAndCreatesTheFolder) {
         {"override wins", root + "/cli", root + "/env", root + "/xdg", root + "/home", root + "/cli",
          Source::CommandLine},
         {"environment next", "", root + "/env", root + "/xdg", root + "/home", root + "/env", Source::Environment},
-        {"empty environment is unset", "", "", root + "/xdg", root + "/home", root + "/xdg/kestrune",
+        {"empty environment is unset", "", "", root + "/xdg", root + "/home", root + "/xdg/app",
          Source::XdgDataHome},
-        {"xdg next", "", std::nullopt, root + "/xdg", root + "/home", root + "/xdg/kestrune", Source::XdgDataHome},
+        {"xdg next", "", std::nullopt, root + "/xdg", root + "/home", root + "/xdg/app", Source::XdgDataHome},
         {"relative xdg is ignored", "", std::nullopt, "rel/xdg", root + "/home",
-         root + "/home/.local/share/kestrune", Source::Home},
-        {"home last", "", std::nullopt, std::nullopt, root + "/home", root + "/home/.local/share/kestrune",
+         root + "/home/.local/share/app", Source::Home},
+        {"home last", "", std::nullopt, std::nullopt, root + "/home", root + "/home/.local/share/app",
          Source::Home},
         {"relative override from the working folder", "rel/../cli2/", std::nullopt, std::nullopt, root + "/home",
          root + "/cli2", Source::CommandLine},
@@ -83,10 +83,11 @@ TEST(DataDir, ResolvesInPriorityOrderAndCreatesTheFolder) {
     ScopedCwd cwd(dir.Path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedEnv env("KESTRUNE_DATA_DIR", c.env);
+        ScopedEnv env("ASH_TEST_DATA_DIR", c.env);
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
-        DataDir result = ResolveDataDir(DataDirOptions{.override = c.override});
+        DataDir result = ResolveDataDir(
+            DataDirOptions{.override = c.override, .environmentVariable = "ASH_TEST_DATA_DIR", .folderName = "app"});
         ASSERT_TRUE(result.Ok()) << result.error;
         EXPECT_EQ(result.path, c.expected);
         EXPECT_EQ(result.source, c.source);
@@ -101,19 +102,22 @@ TEST(DataDir, OptionsNameTheVariableAndTheFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", dir.Path().string());
     DataDir fromEnv = ResolveDataDir({.environmentVariable = "ASH_TEST_DATA_DIR"});
     EXPECT_EQ(fromEnv.path, dir / "custom");
-    ScopedEnv kestrune("KESTRUNE_DATA_DIR", std::nullopt);
     DataDir fromXdg = ResolveDataDir({.environmentVariable = "", .folderName = "other"});
     EXPECT_EQ(fromXdg.path, dir / "other");
+    // Without the application's folder name the per-user data folder itself would be taken over.
+    DataDir unnamed = ResolveDataDir({.environmentVariable = ""});
+    EXPECT_FALSE(unnamed.Ok());
+    EXPECT_TRUE(unnamed.path.empty());
 }
 
 TEST(DataDir, AFolderThatCannotBeCreatedIsAnErrorNotAFallback) {
     ScratchDir dir;
     WriteBytes(dir / "file", "x");
-    ScopedEnv env("KESTRUNE_DATA_DIR", dir.Path().string() + "/env");
+    ScopedEnv env("ASH_TEST_DATA_DIR", dir.Path().string() + "/env");
     const std::string blocked[] = {(dir / "file").string(), (dir / "file/sub").string()};
     for (const auto& path : blocked) {
         SCOPED_TRACE(path);
-        DataDir result = ResolveDataDir({.override = path});
+        DataDir result = ResolveDataDir({.override = path, .environmentVariable = "ASH_TEST_DATA_DIR", .folderName = "app"});
         EXPECT_FALSE(result.Ok());
         EXPECT_NE(result.error.find((dir / "file").string()), std::string::npos) << result.error;
         EXPECT_TRUE(result.path.empty());

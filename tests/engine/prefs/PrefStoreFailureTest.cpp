@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/engine/prefs/FaultyDisk.h"
+#include "tests/engine/core/LogRecorder.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
-#include <spdlog/sinks/ostream_sink.h>
 #include <sqlite3.h>
 
 #include <gmock/gmock.h>
@@ -18,25 +18,15 @@ namespace {
 using ::testing::HasSubstr;
 
 // Collects what the "prefs" category logs while it lives.
-class LogCapture {
-public:
-    LogCapture() : _logger(log::Get("prefs")) {
-        _sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(_text);
-        _logger->sinks().push_back(_sink);
-    }
-    ~LogCapture() { _logger->sinks().pop_back(); }
-    std::string Text() const { return _text.str(); }
+struct LogCapture : LogRecorder {
+    LogCapture() : LogRecorder("prefs") {}
+    /// Occurrences of `part` over everything logged.
     size_t Count(const std::string& part) const {
         const std::string text = Text();
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-
-private:
-    std::ostringstream _text;
-    std::shared_ptr<spdlog::logger> _logger;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> _sink;
 };
 
 // What the file holds, read behind the store's back.

@@ -2,8 +2,8 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/ostream_sink.h>
 #include <sqlite3.h>
 
 #include <gmock/gmock.h>
@@ -39,19 +39,8 @@ void RunSql(const std::filesystem::path& file, const char* sql) {
 }
 
 // Collects what the "prefs" category logs while it lives.
-class LogCapture {
-public:
-    LogCapture() : _logger(log::Get("prefs")) {
-        _sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(_text);
-        _logger->sinks().push_back(_sink);
-    }
-    ~LogCapture() { _logger->sinks().pop_back(); }
-    std::string Text() const { return _text.str(); }
-
-private:
-    std::ostringstream _text;
-    std::shared_ptr<spdlog::logger> _logger;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> _sink;
+struct LogCapture : LogRecorder {
+    LogCapture() : LogRecorder("prefs") {}
 };
 
 class PrefStoreRecoveryTest : public ::testing::Test {

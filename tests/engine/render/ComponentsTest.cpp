@@ -105,8 +105,8 @@ TEST(Light, ShinesAlongItsNodesForward) {
 
 class MaterialFiles : public ::testing::Test {
 protected:
-    void SetUp() override { log::SetLevel(spdlog::level::off); }
-    void TearDown() override { log::SetLevel(spdlog::level::info); }
+    void SetUp() override { log::SetLevel(log::Level::Off); }
+    void TearDown() override { log::SetLevel(log::Level::Info); }
 };
 
 TEST_F(MaterialFiles, ReadEveryMemberAndKeepDefaultsForBadOnes) {

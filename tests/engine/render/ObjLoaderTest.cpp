@@ -12,8 +12,8 @@ namespace {
 
 class ObjLoader : public ::testing::Test {
 protected:
-    void SetUp() override { log::SetLevel(spdlog::level::off); }
-    void TearDown() override { log::SetLevel(spdlog::level::info); }
+    void SetUp() override { log::SetLevel(log::Level::Off); }
+    void TearDown() override { log::SetLevel(log::Level::Info); }
 };
 
 TEST_F(ObjLoader, ReadsAnAuthoredFile) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace ash {
@@ -65,6 +66,10 @@ TEST_F(ParticleTest, EmitsTheRateAndBurstsOverTime) {
         {"the maximum caps the rate", 100.f, {}, 100.f, true, 7, 20, 0.25f, 7, true},
         {"an absurd burst only fills the room", 0.f, {{0.f, 2000000000, 1, 0.f}}, 100.f, true, 50, 3, 0.25f, 50, true},
         {"an absurd rate only fills the room", 1e12f, {}, 100.f, true, 50, 3, 0.25f, 50, true},
+        {"an absurd cycle count, two cycles due", 0.f, {{0.5f, 4, std::numeric_limits<int>::max(), 0.25f}}, 100.f, true,
+         1000, 4, 0.25f, 8, true},
+        {"an absurd maximum is held at the limit", 0.f, {{0.f, 2000000000, 1, 0.f}}, 100.f, true,
+         std::numeric_limits<int>::max(), 1, 0.25f, size_t(ParticleSystem::kMaxParticles), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

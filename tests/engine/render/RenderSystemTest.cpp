@@ -305,11 +305,11 @@ TEST_F(RenderSystemTest, SteadyFramesWithRigsEffectsAndLinesAllocateNothing) {
 }
 
 TEST_F(RenderSystemTest, NoCameraClearsToBlack) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     AddBox({0.f, 0.f, 0.f});
     camera->SetEnabled(false);
     system->Render(scene());
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
     EXPECT_EQ(system->Stats().instances, 0);
     EXPECT_TRUE(ColorNear(CaptureScreenshot(*device, {target.get()}).At(32, 32), {0.f, 0.f, 0.f}));
 }
@@ -332,12 +332,12 @@ TEST_F(RenderSystemTest, RenderSceneWritesTheCamerasViewAsPng) {
     // Lambert: ambient 0.2 plus the sun 26.6 degrees off the face normal.
     EXPECT_TRUE(ColorNear(shot->At(int(centre.x), int(centre.y)), glm::vec3(0.5f * (0.2f + 0.894427f))));
 
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     Application bare;
     Camera* orphan = bare.GetScene().CreateNode("c")->AddComponent<Camera>();
     EXPECT_FALSE(RenderScene(bare.GetScene(), *orphan, ArtefactPath("never.png"))) << "no render system";
     EXPECT_FALSE(RenderScene(scene(), *camera, "/nonexistent/dir/shot.png")) << "unwritable path";
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
 }
 
 }  // namespace

@@ -137,6 +137,39 @@ TEST_F(RendererTest, BlendedItemsDrawBackToFrontWhateverTheSubmissionOrder) {
     }
 }
 
+TEST_F(RendererTest, ParticlesSortWithBlendedSurfacesByDepth) {
+    // A spark behind a glass shield must stay behind it: particles share the blended surfaces' order.
+    Renderer renderer(*device);
+    RenderTarget target(32, 32);
+    const Mesh quad = MakeBox({4.f, 4.f, 0.01f});
+    Material glass(ShaderKind::Unlit), spark(ShaderKind::Unlit);
+    glass.MakeTransparent();
+    spark.MakeTransparent();
+    glass.SetMainColor({0.f, 0.f, 1.f, 0.5f});
+    spark.SetMainColor({1.f, 0.f, 0.f, 0.5f});
+    const glm::vec4 clear{0.f, 0.f, 0.f, 1.f};
+    struct Case {
+        const char* what;
+        float sparkZ;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"behind the glass", 2.f, Blend(glass.MainColor(), Blend(spark.MainColor(), glm::vec3(clear)))},
+        {"in front of the glass", 0.f, Blend(spark.MainColor(), Blend(glass.MainColor(), glm::vec3(clear)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParticleInstance particle{{0.f, 0.f, c.sparkZ}, 3.f, glm::vec4(1.f), 0.f};
+        const ParticleDraw sparks{&spark, std::span(&particle, 1)};
+        const DrawItem shield{&quad, &glass, At({0.f, 0.f, 1.f})};
+        DrawList list;
+        list.meshes = std::span(&shield, 1);
+        list.particles = std::span(&sparks, 1);
+        renderer.Render(PassInto(target, clear), list);
+        EXPECT_TRUE(ColorNear(CaptureScreenshot(*device, {&target}).At(16, 16), c.expected));
+    }
+}
+
 TEST_F(RendererTest, QueueOrdersDrawingBeforeDepth) {
     // An opaque material in a late queue draws after blended ones: the overlay-style case.
     Renderer renderer(*device);

@@ -178,7 +178,7 @@ TEST_F(Fonts, FallBackToTheFaceThatHasTheCharacter) {
 }
 
 TEST_F(Fonts, MissingFilesAreSkipped) {
-    log::SetLevel(spdlog::level::off);
+    log::SetLevel(log::Level::Off);
     FontSettings settings;
     settings.regular.insert(settings.regular.begin(), FontFile{"/nonexistent/font.ttf", 0});
     settings.bold = {{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 7}};  // no such face
@@ -188,7 +188,7 @@ TEST_F(Fonts, MissingFilesAreSkipped) {
     const FontSet none(FontSettings{{{"/nonexistent/a.ttf", 0}}, {}});
     EXPECT_FALSE(none.IsUsable());
     EXPECT_EQ(none.Advance(U'A', 20.f, false), 0.f);
-    log::SetLevel(spdlog::level::info);
+    log::SetLevel(log::Level::Info);
 }
 
 TEST_F(Fonts, AtlasGrowsWithoutMovingGlyphsAndReportsWhenFull) {

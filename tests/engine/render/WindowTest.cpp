@@ -8,23 +8,24 @@
 namespace ash::test {
 namespace {
 
-TEST(WindowSize, DefaultIsPortraitAtTheReferenceAspectAndFitsTheScreen) {
+TEST(WindowSize, TheWantedSizeShrinksToFitTheScreenKeepingItsShape) {
     struct Case {
         const char* name;
-        glm::ivec2 screen;
+        glm::ivec2 wanted, screen;
         glm::ivec2 expected;
     };
     const std::vector<Case> cases{
-        {"unknown screen", {0, 0}, {540, 1164}},
-        {"tall screen with room", {2560, 1440}, {540, 1164}},
-        {"1080p: scaled to 90% of the height", {1920, 1080}, {451, 971}},
-        {"narrow screen: limited by the width", {400, 3000}, {360, 775}},
+        {"unknown screen", {540, 1164}, {0, 0}, {540, 1164}},
+        {"tall screen with room", {540, 1164}, {2560, 1440}, {540, 1164}},
+        {"1080p: scaled to 90% of the height", {540, 1164}, {1920, 1080}, {451, 972}},
+        {"narrow screen: limited by the width", {540, 1164}, {400, 3000}, {360, 776}},
+        {"landscape on a small screen", {1920, 1080}, {1280, 800}, {1152, 648}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const glm::ivec2 size = Window::DefaultSize(c.screen);
+        const glm::ivec2 size = Window::FitToScreen(c.wanted, c.screen);
         EXPECT_EQ(size, c.expected);
-        EXPECT_NEAR(float(size.y) / float(size.x), 2688.f / 1248.f, 0.01f);
+        EXPECT_NEAR(float(size.y) / float(size.x), float(c.wanted.y) / float(c.wanted.x), 0.01f);
     }
 }
 

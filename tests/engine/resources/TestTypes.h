@@ -4,8 +4,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/base_sink.h>
 
 #include <algorithm>
 #include <mutex>
@@ -144,41 +144,8 @@ inline void RegisterTestTypes(Resources& resources) {
 inline std::filesystem::path FixtureRoot() { return RESOURCES_TEST_DATA; }
 
 /// Collects the messages of the "resources" category while it lives.
-class LogCapture {
-public:
-    LogCapture() : _sink(std::make_shared<Sink>()), _logger(log::Get("resources")) { _logger->sinks().push_back(_sink); }
-    ~LogCapture() {
-        auto& sinks = _logger->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), _sink), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& Lines() const { return _sink->lines; }
-    bool Contains(std::string_view text) const {
-        for (auto& line : _sink->lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    /// Every line, one per row, for failure messages.
-    std::string Text() const {
-        std::string all;
-        for (auto& line : _sink->lines) all += line + "\n";
-        return all;
-    }
-    void Clear() { _sink->lines.clear(); }
-
-private:
-    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
-        std::vector<std::string> lines;
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            lines.emplace_back(msg.payload.data(), msg.payload.size());
-        }
-        void flush_() override {}
-    };
-
-    std::shared_ptr<Sink> _sink;
-    std::shared_ptr<spdlog::logger> _logger;
+struct LogCapture : LogRecorder {
+    LogCapture() : LogRecorder("resources") {}
 };
 
 }  // namespace ash::test

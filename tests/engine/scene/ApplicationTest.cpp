@@ -1,4 +1,5 @@
 #include "engine/scene/Application.h"
+#include "tests/engine/core/AssertCapture.h"
 #include "tests/engine/scene/Recorder.h"
 
 #include <gmock/gmock.h>
@@ -34,6 +35,43 @@ TEST(Application, TerminationSignalsTakeTheNormalQuitPath) {
     }
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+}
+
+// The program installs the handlers first and builds the game after: a signal in between waits for the
+// first frame loop, which then runs no frame.
+TEST(Application, ASignalBeforeTheGameIsBuiltStopsItsFirstFrame) {
+    Application::InstallSignalHandlers();
+    std::raise(SIGTERM);
+    Application app;
+    bool saved = false;
+    app.onQuitting.Subscribe([&] { saved = true; });
+    app.RunFrames(10);
+    EXPECT_EQ(app.GetTime().FrameCount(), 0u);
+    app.Quit();
+    EXPECT_TRUE(saved);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+class Flusher : public Behaviour {
+    ASH_COMPONENT(Flusher)
+
+protected:
+    void OnUpdate() override { GetScene()->FlushDestroyed(); }
+};
+
+TEST(Application, FlushingDestructionInsideAFrameAsserts) {
+    Application app;
+    Scene& scene = app.GetScene();
+    Node* doomed = scene.CreateNode("doomed");
+    scene.Destroy(doomed);
+    scene.FlushDestroyed();  // between frames: what loaders do
+    EXPECT_EQ(scene.RootCount(), 0u);
+
+    AssertCapture asserts;
+    scene.CreateNode("flusher")->AddComponent<Flusher>();
+    app.RunFrames(1);
+    ASSERT_EQ(asserts.Failures().size(), 1u);
+    EXPECT_NE(asserts.Failures()[0].find("between frames"), std::string::npos) << asserts.Failures()[0];
 }
 
 TEST(Application, RunSecondsUsesTheManualClock) {

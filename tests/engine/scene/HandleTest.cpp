@@ -1,3 +1,4 @@
+#include "tests/engine/core/AssertCapture.h"
 #include "tests/engine/scene/Recorder.h"
 
 #include "engine/scene/Application.h"
@@ -9,6 +10,9 @@ namespace {
 
 class Target : public Component {
     ASH_COMPONENT(Target)
+
+public:
+    int value = 5;
 };
 
 TEST(Handle, PacksIndexAndGenerationAndZeroIsNone) {
@@ -50,6 +54,42 @@ TEST(Handle, DeadRefsCompareEqualToNoneAndToEachOther) {
     EXPECT_TRUE(a == nullptr);
     EXPECT_TRUE(widened == Ref<Target>());
     EXPECT_FALSE(static_cast<bool>(a));
+}
+
+TEST(Handle, GoingThroughANoneOrDeadRefAsserts) {
+    Application app;
+    Scene& scene = app.GetScene();
+    Node* node = scene.CreateNode("n");
+    Ref<Target> live(node->AddComponent<Target>());
+    Ref<Target> dead(scene.CreateNode("gone")->AddComponent<Target>());
+    scene.Destroy(&dead->GetNode());
+    app.Frame(0.01f);
+
+    test::AssertCapture asserts;
+    EXPECT_EQ(live->value, 5);
+    EXPECT_EQ((*live).value, 5);
+    EXPECT_TRUE(asserts.Failures().empty());
+
+    // What callers that may hold a dead Ref use instead: no assertion.
+    EXPECT_EQ(dead.Get(), nullptr);
+    EXPECT_FALSE(dead);
+    EXPECT_TRUE(asserts.Failures().empty());
+
+    struct Case {
+        const char* name;
+        Ref<Target> ref;
+    };
+    for (const Case& c : {Case{"dead", dead}, Case{"none", Ref<Target>()}}) {
+        SCOPED_TRACE(c.name);
+        asserts.Failures().clear();
+        EXPECT_EQ(c.ref.operator->(), nullptr);
+        EXPECT_EQ(asserts.Failures().size(), 1u);
+        // The default handler stops the program before anything is read through the null.
+        SetAssertHandler(nullptr);
+        EXPECT_DEATH((void)(*c.ref).value, "none or dead Ref");
+        EXPECT_DEATH((void)c.ref->value, "none or dead Ref");
+        SetAssertHandler(&test::AssertCapture::Record);
+    }
 }
 
 struct IHittable {

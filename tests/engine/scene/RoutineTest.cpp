@@ -1,5 +1,9 @@
 #include "engine/scene/Application.h"
+#include "tests/engine/core/AssertCapture.h"
 #include "tests/engine/scene/Recorder.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +26,12 @@ class Waiter : public Behaviour {
         log.push_back("seconds");
         co_await WaitUntil{[this] { return ticks >= 10; }};
         log.push_back("until");
+    }
+
+    Routine ThrowsAfter(int frames) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        log.push_back("throwing");
+        throw std::runtime_error("boom");
     }
 
     void Tick() { ++ticks; }
@@ -154,6 +164,26 @@ TEST_F(RoutineTest, UnknownMethodNamesAreRefused) {
     EXPECT_FALSE(w->CallMethod("Missing"));
     EXPECT_TRUE(w->CallMethod("Tick"));
     EXPECT_EQ(w->ticks, 1);
+}
+
+// A throwing routine is a programmer mistake: it reaches the assert handler (which aborts by default), and
+// when the handler returns, only that routine ends.
+TEST_F(RoutineTest, AnExceptionEscapingARoutineIsAnAssertionFailure) {
+    for (int frames : {0, 2}) {
+        SCOPED_TRACE(frames);
+        AssertCapture asserts;
+        Waiter* w = MakeWaiter();
+        w->StartRoutine(w->ThrowsAfter(frames));
+        w->StartRoutine(w->Steps());
+        Frames(frames + 1);
+        ASSERT_EQ(asserts.Failures().size(), 1u);
+        EXPECT_NE(asserts.Failures()[0].find("boom"), std::string::npos) << asserts.Failures()[0];
+        EXPECT_NE(std::find(w->log.begin(), w->log.end(), "throwing"), w->log.end());
+        EXPECT_NE(std::find(w->log.begin(), w->log.end(), "next"), w->log.end()) << "the other routine goes on";
+        EXPECT_EQ(scene.RoutineCount(), 1u);
+        scene.Destroy(&w->GetNode());
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ImageFill.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,19 @@ TEST(CanvasScaler, MatchesWidthHeightOrBoth) {
     }
     CanvasScaler s{{1248, 2688}, 0.f};
     EXPECT_NEAR(s.CanvasSize({540, 1164}).x, 1248.f, 1e-2f) << "match width keeps the reference width";
+}
+
+// The application names its layouts' design size once; a canvas that names its own keeps it, and without
+// either canvas units are screen pixels.
+TEST(CanvasScaler, CanvasesWithoutAReferenceUseTheApplications) {
+    UISystem ui;
+    ui.SetScreenSize({624, 1344});
+    Canvas canvas;
+    EXPECT_FLOAT_EQ(ui.ScaleFactor(canvas), 1.f);
+    ui.SetReferenceResolution({1248, 2688});
+    EXPECT_FLOAT_EQ(ui.ScaleFactor(canvas), 0.5f);
+    canvas.referenceResolution = {312, 672};
+    EXPECT_FLOAT_EQ(ui.ScaleFactor(canvas), 2.f);
 }
 
 TEST(ImageFill, CoveredAreaFollowsTheAmount) {

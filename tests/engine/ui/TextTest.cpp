@@ -1,3 +1,4 @@
+#include "bench/common/AllocationCounter.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace ash::test {
@@ -30,6 +32,7 @@ protected:
         ui.SetFont(&font);
         canvasNode = scene.CreateNode("canvas");
         canvas = canvasNode->AddComponent<Canvas>();
+        canvas->referenceResolution = {1248.f, 2688.f};
     }
 
     UIText* AddText(const std::string& text, float size = 20.f, glm::vec2 box = {200, 100}) {
@@ -296,6 +299,53 @@ TEST_F(UITextTest, LaysOutAgainOnlyWhenTheResultCanChange) {
         EXPECT_EQ(glyphs[0].color, text->color) << "the colour shows without a new layout";
         EXPECT_FLOAT_EQ(glyphs[0].max.y - glyphs[0].min.y, std::round(text->fontSize * ui.ScaleFactor(*canvas) * 0.7f));
     }
+}
+
+TEST_F(UITextTest, TextsChangingEveryFrameAllocateNothingOnceWarm) {
+    // The figures a HUD rewrites every frame: texts longer than a string's inline buffer, rich text whose
+    // runs come and go, best fit, wrapping onto several lines, and plain text.
+    struct Case {
+        const char* format;
+        bool richText;
+        bool bestFit;
+    };
+    const Case cases[] = {
+        {"%d", false, false},
+        {"HP <color=#FF4040>%d</color> / <b>500</b>", true, false},
+        {"<size=150%%>%d</size>", true, false},
+        {"Time left: %d seconds, hurry up before it ends", true, true},
+        {"%d rivals left to beat on this level before the boss shows up", false, false},
+    };
+    std::vector<UIText*> texts;
+    for (const Case& c : cases) {
+        UIText* t = AddText("", 20.f, {150, 400});
+        t->richText = c.richText;
+        t->bestFit = c.bestFit;
+        texts.push_back(t);
+    }
+    char buffer[128];
+    const auto frame = [&](int n) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            // Hit points fall from 500 to 1, then jump back: figures of 3, 2 and 1 digits.
+            std::snprintf(buffer, sizeof buffer, cases[i].format, 500 - n % 500);
+            texts[i]->text.assign(buffer);
+        }
+        ui.Layout(scene);
+    };
+    for (int n = 0; n < 500; ++n) frame(n);  // every figure once: glyphs found, buffers at their largest
+    const uint64_t layouts = texts[0]->LayoutCount();
+    const uint64_t before = bench::AllocationCount();
+    for (int n = 500; n < 1000; ++n) frame(n);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(texts[0]->LayoutCount() - layouts, 500u) << "laid out again every frame";
+
+    // What was drawn is the last frame's text, not a stale layout.
+    texts[1]->text = "HP <color=#FF4040>7</color> / <b>500</b>";
+    ui.Layout(scene);
+    const TextLayoutResult& last = texts[1]->LastLayout();
+    ASSERT_EQ(last.glyphs.size(), std::string("HP7/500").size());
+    EXPECT_EQ(last.glyphs[2].codepoint, U'7');
+    EXPECT_NEAR(last.glyphs[2].color.g, 64.f / 255.f, 1e-4f) << "the tag's colour";
 }
 
 TEST_F(UITextTest, AFullAtlasStartsAfreshAndEveryTextIsBuiltAgainstIt) {

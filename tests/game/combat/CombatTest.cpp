@@ -312,6 +312,19 @@ TEST(Crate, SetOffByAMeleeSwingHurtsEveryoneInRangeTheAttackerIncludedAndChains)
     EXPECT_FLOAT_EQ(Lost(bystander), 15.f) << "a crate explodes once";
 }
 
+TEST(Crate, AShotThatStrikesItSetsItOff) {
+    CombatWorld world;
+    Monster& shooter = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(Gun(20.f, false))));
+    ExplosiveBox& crate = AddCrate(world, {0.f, 0.5f, 8.f}, 15.f);
+    Monster& near = world.Possessed(world.SpawnMonster({2.5f, 1.f, 8.f}));
+    world.Frames(1);
+    CombatWorld::Primary(shooter).UseAbility();
+    world.Seconds(1.f);
+    EXPECT_TRUE(crate.HasExploded());
+    EXPECT_FLOAT_EQ(Lost(near), 15.f);
+    EXPECT_FLOAT_EQ(Lost(shooter), 0.f) << "out of the blast's reach";
+}
+
 // Abilities on their caster ---------------------------------------------------------------------------------
 
 TEST(Abilities, GhostlyMonsterCannotBeTouchedOrTargetedUntilThePhaseEnds) {

@@ -3,23 +3,32 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/JsonUtilityArray.h"
-#include "game/core/Module.h"
+#include "game/base/Module.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace Kestrune::test {
 namespace {
+
+/// A bare-keyed component, as the coin and bonus modules are.
+class Keys : public Module {
+    ASH_COMPONENT(Keys)
+};
 
 class DataStoreTest : public ::testing::Test {
 protected:
     PrefsScope prefs;
     ash::PrefStore& store = prefs.Store();
     ash::Application app;
+    GameContext& context = prefs.Wire(InstallGameContext(app.GetScene()));
     DataManager* data = app.GetScene().CreateNode("Data")->AddComponent<DataManager>();
+    Module* keys = app.GetScene().CreateNode("Keys")->AddComponent<Keys>();
 };
 
 TEST_F(DataStoreTest, FreshInstallReadsTheDefaults) {
@@ -101,12 +110,57 @@ TEST_F(DataStoreTest, BooleansAreTrueOnlyForOne) {
 }
 
 TEST_F(DataStoreTest, ModuleAndStoreKeysDoNotMeet) {
-    Module::SetInt("LEVEL", 7);
+    keys->SetInt("LEVEL", 7);
     EXPECT_EQ(data->GetLevel(), 1);
     data->NextLevel();
-    EXPECT_EQ(Module::GetInt("LEVEL", 0), 7);
-    EXPECT_EQ(Module::GetInt("LEVEL1", 0), 2);
-    EXPECT_EQ(Module::GetString("ABSENT", "fallback"), "fallback");
+    EXPECT_EQ(keys->GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(keys->GetInt("LEVEL1", 0), 2);
+    EXPECT_EQ(keys->GetString("ABSENT", "fallback"), "fallback");
+}
+
+// Counters at the 32-bit limit hold there instead of wrapping; values no game state can have (a negative
+// level, a claimed flag of 7) read as the default, are reported once and are replaced in the store.
+TEST_F(DataStoreTest, StoredIntegersStayWithinWhatTheGameCanUse) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        const char* storedKey;
+        int stored;
+        std::function<int(DataManager&)> act;
+        int expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a win at the last level", "LEVEL1", kMax, [](DataManager& d) { return d.NextLevel(); }, kMax, false},
+        {"a boss win at the last boss level", "BOSSLEVEL1", kMax, [](DataManager& d) { return d.NextBossLevel(); },
+         kMax, false},
+        {"rank experience near the limit", "RANKEXP1", kMax - 3,
+         [](DataManager& d) { d.AddRankExp(10); return d.GetRankExp(); }, kMax, false},
+        {"a challenge near the limit", "KILLS1", kMax - 1,
+         [](DataManager& d) { d.AddChallengeAmount("KILLS", 5); return d.GetChallenge("KILLS"); }, kMax, false},
+        {"experience taken below zero", "RANKEXP1", 4, [](DataManager& d) { d.AddRankExp(-10); return d.GetRankExp(); },
+         0, false},
+        {"a negative level", "LEVEL1", -5, [](DataManager& d) { return d.GetLevel(); }, 1, true},
+        {"level zero", "LEVEL1", 0, [](DataManager& d) { return d.GetLevel(); }, 1, true},
+        {"the lowest boss level", "BOSSLEVEL1", kMin, [](DataManager& d) { return d.BossLevel(); }, 1, true},
+        {"a win after a negative level", "LEVEL1", kMin, [](DataManager& d) { return d.NextLevel(); }, 2, true},
+        {"a negative monster index", "SKILLINDEX1", -1, [](DataManager& d) { return d.GetMonsterIndex(); }, 0, true},
+        {"a claimed flag of 7", "CHEST1", 7, [](DataManager& d) { return d.GetBoolClaimed("CHEST"); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        store.SetInt(c.storedKey, c.stored);
+        LogCapture log("game");
+        EXPECT_EQ(c.act(*data), c.expected);
+        EXPECT_EQ(log.Count(c.storedKey), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(store.GetInt(c.storedKey), c.stored) << "the unusable value is replaced";
+            c.act(*data);
+            EXPECT_EQ(log.Count(c.storedKey), 1u) << "reported once";
+        }
+    }
 }
 
 TEST_F(DataStoreTest, MonsterRecordsRoundTripInOrder) {
@@ -163,9 +217,22 @@ TEST_F(DataStoreTest, DamagedRecordIsReportedOnceAndReplacedWithoutTouchingOther
     }
 }
 
+// A hostile store: 10 MB in a record that the reader stops in. The report names the key and quotes a bounded
+// piece of the value, not the value.
+TEST_F(DataStoreTest, AHugeDamagedRecordIsReportedInABoundedLine) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    for (const std::string& stored : {"{\"monsters\":[{\"id\":\"" + huge, huge}) {
+        store.SetString("MONSTERSDATA1", stored);
+        LogCapture log("data");
+        EXPECT_TRUE(data->MonstersData().monsters.empty());
+        ASSERT_EQ(log.Count("MONSTERSDATA1"), 1u);
+        EXPECT_LT(log.Messages()[0].size(), ash::log::kMaxMessageBytes + 100) << log.Messages()[0].substr(0, 300);
+    }
+}
+
 TEST_F(DataStoreTest, DeleteAllOnlyWhenForced) {
     data->NextLevel();
-    Module::SetInt("COINS", 5);
+    keys->SetInt("COINS", 5);
     data->DeleteAll(false);
     EXPECT_EQ(data->GetLevel(), 2);
     data->DeleteAll(true);

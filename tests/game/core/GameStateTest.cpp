@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class RivalStub : public VXBehaviour, public IRivalGhost {
 
     void Die() {
         GetScene()->Destroy(&GetNode());
-        onRivalKilled.Raise(this);
+        onRivalKilled(*this).Raise(this);
     }
 };
 
@@ -53,7 +54,7 @@ class KillableStub : public VXBehaviour, public IKillable {
 class LevelAtEventSpy : public GameUtils::MmpBaseManager {
     ASH_COMPONENT(LevelAtEventSpy)
     std::vector<std::pair<std::string, int>> seen;
-    void SendEvent(const std::string& name) override { seen.emplace_back(name, VXBehaviour::DATAMANAGER->GetLevel()); }
+    void SendEvent(const std::string& name) override { seen.emplace_back(name, Context()->services.dataManager->GetLevel()); }
 };
 
 class GameStateTest : public ::testing::Test {
@@ -62,15 +63,16 @@ protected:
     void Start(const std::function<void(ash::PrefStore&)>& seed = {}) {
         if (seed) seed(session.Prefs());
         ASSERT_TRUE(session.Start());
-        game = VXBehaviour::GAME.Get();
+        game = Services().game.Get();
         ASSERT_NE(game, nullptr);
         game->onStateChanged().Subscribe([this](States s) { raised.push_back(s); });
         session.RunFrames(2);
     }
     void Frames(int n = 2) { session.RunFrames(n); }
-    DataManager& Data() { return *VXBehaviour::DATAMANAGER; }
-    GameUtils::VXDataManager& Counters() { return *GameUtils::VXManager::instance->dataManager(); }
-    std::string MapPath() { return VXBehaviour::RESOURCESMANAGER->mapLast()->Path(); }
+    GameServices& Services() { return session.Context().services; }
+    DataManager& Data() { return *Services().dataManager; }
+    GameUtils::VXDataManager& Counters() { return *Services().vxManager->dataManager(); }
+    std::string MapPath() { return Services().resourcesManager->mapLast()->Path(); }
     std::vector<std::string> ShownMenus() {
         std::vector<std::string> shown;
         for (const ash::Ref<AMenu>* m : {&game->menuHome, &game->menuGame, &game->menuLose, &game->menuWin,
@@ -93,7 +95,7 @@ TEST_F(GameStateTest, FirstFrameShowsHomeOverABuiltLevel) {
     EXPECT_EQ(MapPath(), "Maps/Map0");
     EXPECT_TRUE(game->map()->GetNode().IsChildOf(game->GetNode()));
     EXPECT_EQ(ShownMenus(), std::vector<std::string>{"MenuHome"});
-    EXPECT_EQ(VXBehaviour::PLAYER->LastSpawnPoint().Get(), game->map()->spawnPoint.Get())
+    EXPECT_EQ(Services().player->LastSpawnPoint().Get(), game->map()->spawnPoint.Get())
         << "the new level respawned the player's ghost at its spawn point";
 }
 
@@ -146,15 +148,16 @@ TEST_F(GameStateTest, EachStateDoesItsOwnWork) {
         caseSession.Prefs().SetInt("BOSSLEVEL1", c.storedBoss);
         ASSERT_TRUE(caseSession.Start());
         caseSession.RunFrames(2);
-        Game& g = *VXBehaviour::GAME;
+        const GameServices& services = caseSession.Context().services;
+        Game& g = *services.game;
         g.SetState(States::Playing);
-        auto* analytics = GameUtils::VXManager::instance->analyticsManager().Get();
+        auto* analytics = services.vxManager->analyticsManager().Get();
         ASSERT_EQ(analytics->GetSession().games.size(), 1u);
         EXPECT_EQ(analytics->GetSession().games[0].level, c.storedLevel) << "the start reports the level played";
 
         g.SetState(c.finalState);
         caseSession.RunFrames(2);
-        const DataManager& d = *VXBehaviour::DATAMANAGER;
+        const DataManager& d = *services.dataManager;
         EXPECT_EQ(d.GetLevel(), c.level);
         EXPECT_EQ(d.BossLevel(), c.boss);
         EXPECT_TRUE(g.menuWin->IsDisplayed() == (std::string(c.menu) == "MenuWin"));
@@ -162,10 +165,10 @@ TEST_F(GameStateTest, EachStateDoesItsOwnWork) {
         EXPECT_FALSE(g.menuGame->IsDisplayed());
         EXPECT_EQ(caseSession.Audio().CountPlayed("Win"), c.winSounds);
         EXPECT_EQ(caseSession.Audio().CountPlayed("Lose"), c.loseSounds);
-        const auto& counters = *GameUtils::VXManager::instance->dataManager();
+        const auto& counters = *services.vxManager->dataManager();
         EXPECT_EQ(counters.GetLevelPlayed(), c.played);
         EXPECT_EQ(counters.GetLevelWon(), c.won);
-        EXPECT_FALSE(GameUtils::VXManager::instance->HasGameStarted());
+        EXPECT_FALSE(services.vxManager->HasGameStarted());
     }
 }
 
@@ -194,7 +197,7 @@ TEST_F(GameStateTest, WinAndLoseAskOnlyFromPlaying) {
 TEST_F(GameStateTest, PublisherHearsTheFinishBeforeTheLevelAdvances) {
     Start();
     auto* spy = session.App().GetScene().CreateNode("Spy")->AddComponent<LevelAtEventSpy>();
-    GameUtils::VXManager::instance->mmpManager()->AddService(spy);
+    Services().vxManager->mmpManager()->AddService(spy);
     game->SetState(States::Playing);
     game->Win();
     ASSERT_FALSE(spy->seen.empty());
@@ -293,6 +296,32 @@ TEST_F(GameStateTest, KillZoneKillsWhateverFallsIntoIt) {
     EXPECT_EQ(killable->kills, 1);
     EXPECT_TRUE(KillZone::KillFrom(*body));
     EXPECT_FALSE(KillZone::KillFrom(*zoneNode)) << "nothing killable on the zone itself";
+}
+
+// A store at the 32-bit limit (a long-lived or edited save) still plays: the win keeps the level at the
+// limit instead of wrapping it negative, and the next home builds a real level.
+TEST_F(GameStateTest, WinsAtTheLastStorableLevelKeepItThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (int boss : {1, kMax}) {
+        SCOPED_TRACE(boss);
+        TempDir caseDir;
+        GameSession caseSession{GameSessionOptions{.dataDir = caseDir.Path()}};
+        caseSession.Prefs().SetInt("LEVEL1", kMax);
+        caseSession.Prefs().SetInt("BOSSLEVEL1", boss);
+        ASSERT_TRUE(caseSession.Start());
+        caseSession.RunFrames(2);
+        const GameServices& services = caseSession.Context().services;
+        Game& g = *services.game;
+        g.SetState(States::Playing);
+        g.Win();
+        caseSession.RunFrames(2);
+        g.SetState(States::Home);
+        caseSession.RunFrames(2);
+        EXPECT_EQ(services.dataManager->GetLevel(), kMax);
+        EXPECT_GE(services.dataManager->BossLevel(), 1);
+        EXPECT_NE(services.resourcesManager->mapLast(), nullptr) << "a level is built";
+        EXPECT_EQ(services.vxManager->dataManager()->GetLevelWon(), 1);
+    }
 }
 
 }  // namespace

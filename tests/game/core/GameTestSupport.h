@@ -1,11 +1,12 @@
 #pragma once
-// Shared fixtures of the game tests: a private folder, a preference store wired into the game, a resource
-// folder written by the test, and a log capture.
+// Shared fixtures of the game tests: a private folder, a preference store wired into a session's context, a
+// resource folder written by the test, and a log capture.
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/core/GamePlatform.h"
+#include "engine/scene/Scene.h"
+#include "game/base/GameContext.h"
+#include "tests/engine/core/LogRecorder.h"
 
-#include <spdlog/sinks/base_sink.h>
 
 #include <atomic>
 #include <filesystem>
@@ -44,13 +45,17 @@ private:
     std::filesystem::path _path;
 };
 
-/// A preference store in its own folder, wired as the game's store for the scope's life.
+/// A preference store in its own folder. Declare it before the application whose context it is wired into.
 class PrefsScope {
 public:
-    PrefsScope() : _store(std::make_unique<ash::PrefStore>(_dir.Path() / "prefs.db")) {
-        GamePlatform::SetPrefs(_store.get());
+    PrefsScope() : _store(std::make_unique<ash::PrefStore>(_dir.Path() / "prefs.db")) {}
+
+    /// Makes this store the preference store of `context`'s session; returns the context.
+    GameContext& Wire(GameContext& context) {
+        context.platform.SetPrefs(_store.get());
+        return context;
     }
-    ~PrefsScope() { GamePlatform::SetPrefs(nullptr); }
+    GameContext& Wire(ash::Scene& scene) { return Wire(GameContext::Of(scene)); }
 
     ash::PrefStore& Store() { return *_store; }
     const std::filesystem::path& Folder() const { return _dir.Path(); }
@@ -61,46 +66,8 @@ private:
 };
 
 /// Collects the messages logged in one category while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(std::string category) : _logger(ash::log::Get(category)), _sink(std::make_shared<Sink>()) {
-        _logger->sinks().push_back(_sink);
-    }
-    ~LogCapture() {
-        auto& sinks = _logger->sinks();
-        std::erase(sinks, _sink);
-    }
-
-    std::vector<std::string> Messages() const {
-        std::lock_guard lock(_sink->mutex);
-        return _sink->messages;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : Messages()) n += m.find(fragment) != std::string::npos;
-        return n;
-    }
-    size_t Size() const { return Messages().size(); }
-    void Clear() {
-        std::lock_guard lock(_sink->mutex);
-        _sink->messages.clear();
-    }
-
-private:
-    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
-        std::mutex mutex;
-        std::vector<std::string> messages;
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            std::lock_guard lock(mutex);
-            messages.emplace_back(msg.payload.data(), msg.payload.size());
-        }
-        void flush_() override {}
-    };
-
-    std::shared_ptr<spdlog::logger> _logger;
-    std::shared_ptr<Sink> _sink;
+struct LogCapture : ash::test::LogRecorder {
+    explicit LogCapture(std::string category) : LogRecorder(std::move(category)) {}
 };
 
 }  // namespace Kestrune::test

@@ -7,12 +7,14 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameServices.h"
 #include "game/core/Player.h"
 #include "game/core/ResourcesManager.h"
 #include "game/core/Skill.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,9 +43,11 @@ private:
 /// The game loop's spine on a fixture folder: game, store, catalogue, player and camera, no publisher.
 class Catalogue {
 public:
-    Catalogue(const LevelFolder& folder, int ignoreFirstMapRandom, uint64_t seed = 7, int numberMaps = 0)
+    Catalogue(PrefsScope& prefs, const LevelFolder& folder, int ignoreFirstMapRandom, uint64_t seed = 7,
+              int numberMaps = 0)
         : app(ash::Application::Settings{.seed = seed}),
           resources(app, ash::Resources::Settings{.root = folder.Root()}) {
+        prefs.Wire(InstallGameContext(app.GetScene()));
         RegisterCoreComponents(resources.Components());
         auto root = std::make_unique<ash::Node>("Scene");
         game = root->AddChild(std::make_unique<ash::Node>("Game"))->AddComponent<Game>();
@@ -81,7 +85,7 @@ protected:
 
 TEST_F(LevelCatalogueTest, FreshInstallPlaysTheSeriesInOrderWithABossEveryFourthLevel) {
     LevelFolder folder(10, 3);
-    Catalogue c(folder, 1);
+    Catalogue c(prefs, folder, 1);
     const std::vector<std::string> expected = {
         "Maps/Map0", "Maps/Map1", "Maps/Map2", "Maps/Map3", "BossMaps/Map0", "Maps/Map4", "Maps/Map5",
         "Maps/Map6", "BossMaps/Map1", "Maps/Map7", "Maps/Map8", "Maps/Map9", "BossMaps/Map2"};
@@ -114,7 +118,7 @@ TEST_F(LevelCatalogueTest, ALostLevelIsReplayedUnchangedAndLeavesTheStoreAlone) 
         prefs.Store().SetInt("LEVEL1", k.level);
         prefs.Store().SetInt("BOSSLEVEL1", k.bossLevel);
         LevelFolder folder(4, 2);
-        Catalogue c(folder, 0);
+        Catalogue c(prefs, folder, 0);
         EXPECT_EQ(c.Current(), k.expected);
         EXPECT_EQ(c.Play(States::Lose), k.expected);
         EXPECT_EQ(c.Play(States::Lose), k.expected);
@@ -129,7 +133,7 @@ TEST_F(LevelCatalogueTest, AnExhaustedSeriesChoosesAtRandomPastTheIntroductoryLe
     LevelFolder folder(4, 2);
     auto run = [&](uint64_t seed) {
         prefs.Store().DeleteAll();
-        Catalogue c(folder, 2, seed);
+        Catalogue c(prefs, folder, 2, seed);
         std::vector<std::string> built{c.Current()};
         for (int i = 0; i < 40; ++i) built.push_back(c.Play(States::Win));
         return built;
@@ -153,7 +157,7 @@ TEST_F(LevelCatalogueTest, AnExhaustedSeriesChoosesAtRandomPastTheIntroductoryLe
 
 TEST_F(LevelCatalogueTest, ARememberedLevelIsReturnedWithoutReadingTheStore) {
     LevelFolder folder(4, 2);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     const auto first = c.catalogue->GetMap();
     c.data->SetInt("LEVEL", 5);
     EXPECT_EQ(c.catalogue->GetMap(), first);
@@ -165,18 +169,42 @@ TEST_F(LevelCatalogueTest, ARememberedLevelIsReturnedWithoutReadingTheStore) {
 
 TEST_F(LevelCatalogueTest, TemplatesLoadOnceAndAreReusedModuloTheSeries) {
     LevelFolder folder(3, 1);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     EXPECT_EQ(c.catalogue->numberMaps, 3) << "counted from the consecutive templates";
     EXPECT_EQ(c.catalogue->numberBossMaps, 1);
     EXPECT_EQ(c.catalogue->_GetMap(1), c.catalogue->_GetMap(4));
     EXPECT_EQ(c.catalogue->_GetBossMap(0), c.catalogue->_GetBossMap(5));
 }
 
+// A series count from the scene file is input: one beyond the documented limit is not allocated but
+// counted from the templates found, and the levels still build.
+TEST_F(LevelCatalogueTest, AnAbsurdSeriesCountIsCountedFromTheTemplatesFound) {
+    struct Case {
+        int authored;
+        int expected;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), 3, 1},
+        {ResourcesManager::MAX_SERIES_TEMPLATES + 1, 3, 1},
+        {ResourcesManager::MAX_SERIES_TEMPLATES, ResourcesManager::MAX_SERIES_TEMPLATES, 0},
+    };
+    LevelFolder folder(3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.authored);
+        LogCapture log("game");
+        Catalogue cat(prefs, folder, 0, 7, c.authored);
+        EXPECT_EQ(cat.catalogue->numberMaps, c.expected);
+        EXPECT_EQ(log.Count("more than the"), c.reports);
+        EXPECT_EQ(cat.Current(), "Maps/Map0");
+    }
+}
+
 TEST_F(LevelCatalogueTest, AMissingTemplateBuildsNothingAndSaysSo) {
     LevelFolder folder(2, 1);
     prefs.Store().SetInt("LEVEL1", 3);
     LogCapture log("game");
-    Catalogue c(folder, 0, 7, 3);  // authored count larger than what the folder holds
+    Catalogue c(prefs, folder, 0, 7, 3);  // authored count larger than what the folder holds
     EXPECT_EQ(c.Current(), "(none)");
     EXPECT_TRUE(c.game->map() == nullptr);
     EXPECT_EQ(log.Count("no level template"), 1u);
@@ -184,7 +212,7 @@ TEST_F(LevelCatalogueTest, AMissingTemplateBuildsNothingAndSaysSo) {
 
 TEST_F(LevelCatalogueTest, SkillToUnlockFollowsTheStoredIndex) {
     LevelFolder folder(1, 1);
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     ash::Scene& scene = c.app.GetScene();
     Skill* dash = scene.CreateNode("Dash")->AddComponent<Skill>();
     Skill* beam = scene.CreateNode("Beam")->AddComponent<Skill>();
@@ -201,7 +229,7 @@ TEST_F(LevelCatalogueTest, UnloadRequestsReleaseOnceAtTheNextFrame) {
     LevelFolder folder(1, 1);
     folder.WriteLevel("Spare/A");
     folder.WriteLevel("Spare/B");
-    Catalogue c(folder, 0);
+    Catalogue c(prefs, folder, 0);
     c.resources.Load<ash::Template>("Spare/A");
     const size_t cached = c.resources.CachedCount();
     for (int i = 0; i < 3; ++i) c.catalogue->UnloadUnusedAssets();

@@ -28,7 +28,7 @@ TEST(LevelNavigation, EveryBuiltLevelHasItsMeshAndARebuildReusesIt) {
     EXPECT_FALSE(first->IsEmpty());
 
     // Spawn point to a monster spot: the arena's ground is connected.
-    Game* game = VXBehaviour::GAME.Get();
+    Game* game = session.Context().services.game.Get();
     ASSERT_NE(game, nullptr);
     const Map* map = game->GetNode().FindInSubtree<Map>();
     ASSERT_NE(map, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameServices.h"
 #include "game/core/GameTypes.h"
 #include "game/core/KillZone.h"
 #include "game/core/LevelGeometry.h"
@@ -28,7 +29,10 @@ std::vector<std::string> AllLevels() {
 
 class LevelsTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { RegisterGameTypes(resources); }
+    void SetUp() override {
+        RegisterGameTypes(resources);
+        prefs.Wire(InstallGameContext(app.GetScene()));
+    }
 
     PrefsScope prefs;
     ash::Application app;

@@ -5,9 +5,10 @@
 #include "game/core/Cam.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameServices.h"
 #include "game/core/Player.h"
 #include "game/core/ResourcesManager.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/VXBehaviour.h"
 #include "game/publisher/VXManager.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ class Probe : public VXBehaviour {
     ASH_COMPONENT(Probe)
     bool sawInit = false;
     std::vector<std::string> log;
-    bool destroyHookRan = false;
+    /// Set to true by the destruction hook (the component itself is gone by then).
+    bool* destroyHookRan = nullptr;
 
     void Defer(float delay, bool realTime, std::string what) {
         InvokeCallback(delay, [this, what] { log.push_back(what); }, realTime);
@@ -35,19 +37,20 @@ protected:
         VXBehaviour::OnCreate();
         sawInit = IsInit();
     }
-    void OnDestroyNotQuitting() override { *destroyHookRanFlag() = true; }
-
-public:
-    static bool* destroyHookRanFlag() {
-        static bool flag = false;
-        return &flag;
+    void OnDestroyNotQuitting() override {
+        if (destroyHookRan) *destroyHookRan = true;
     }
 };
 
+/// The user clears the field, types `text` and confirms.
+void Answer(ash::TextKeyboard& keyboard, const std::string& text) {
+    while (!keyboard.Text().empty()) keyboard.Backspace();
+    keyboard.Type(text);
+    keyboard.Confirm();
+}
+
 class ServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { *Probe::destroyHookRanFlag() = false; }
-
     /// Builds a free tree with one node per service under `root`, each active or not.
     std::unique_ptr<ash::Node> Root(const std::string& name) { return std::make_unique<ash::Node>(name); }
     template <class T>
@@ -60,6 +63,8 @@ protected:
     PrefsScope prefs;
     ash::Application app;
     ash::Scene& scene = app.GetScene();
+    GameContext& context = prefs.Wire(InstallGameContext(scene));
+    GameServices& services = context.services;
 };
 
 // Services placed in different roots, some on inactive objects: the first component created with the whole
@@ -79,6 +84,7 @@ TEST_F(ServicesTest, FirstCreationFindsEveryServiceAcrossRootsAndInactiveObjects
         SCOPED_TRACE(c.name);
         ash::Application local;
         ash::Scene& s = local.GetScene();
+        const GameServices& found = prefs.Wire(InstallGameContext(s)).services;
         auto first = Root("First");
         auto second = Root("Second");
         ash::Node& other = c.splitRoots ? *second : *first;
@@ -97,11 +103,11 @@ TEST_F(ServicesTest, FirstCreationFindsEveryServiceAcrossRootsAndInactiveObjects
         holder->SetActive(true);
 
         EXPECT_TRUE(probe->sawInit);
-        EXPECT_EQ(VXBehaviour::GAME.Get(), game);
-        EXPECT_EQ(VXBehaviour::DATAMANAGER.Get(), store);
-        EXPECT_EQ(VXBehaviour::RESOURCESMANAGER.Get(), resources);
-        EXPECT_EQ(VXBehaviour::PLAYER.Get(), player);
-        EXPECT_EQ(VXBehaviour::CAM.Get(), cam);
+        EXPECT_EQ(found.game.Get(), game);
+        EXPECT_EQ(found.dataManager.Get(), store);
+        EXPECT_EQ(found.resourcesManager.Get(), resources);
+        EXPECT_EQ(found.player.Get(), player);
+        EXPECT_EQ(found.cam.Get(), cam);
         local.Quit();
     }
 }
@@ -116,8 +122,8 @@ TEST_F(ServicesTest, TwoCandidatesGoToTheFirstInRootThenDepthOrder) {
     auto* deepGame = AddService<Game>(*nested, "DeepGame");
     auto* laterGame = AddService<Game>(*root, "LaterGame");
     scene.Adopt(std::move(root));
-    EXPECT_EQ(VXBehaviour::GAME.Get(), deepGame);
-    EXPECT_NE(VXBehaviour::GAME.Get(), laterGame);
+    EXPECT_EQ(services.game.Get(), deepGame);
+    EXPECT_NE(services.game.Get(), laterGame);
 }
 
 TEST_F(ServicesTest, DestroyedServiceIsLookedUpAgainByTheNextCreation) {
@@ -128,16 +134,16 @@ TEST_F(ServicesTest, DestroyedServiceIsLookedUpAgainByTheNextCreation) {
     AddService<Player>(*root, "Player");
     AddService<Cam>(*root, "Cam");
     ash::Node* live = scene.Adopt(std::move(root));
-    ASSERT_TRUE(VXBehaviour::IsInit());
+    ASSERT_TRUE(services.IsInit());
 
     scene.Destroy(&game->GetNode());
     app.Frame(1.f / 60.f);
-    EXPECT_TRUE(VXBehaviour::GAME == nullptr);
-    EXPECT_FALSE(VXBehaviour::IsInit());
+    EXPECT_TRUE(services.game == nullptr);
+    EXPECT_FALSE(services.IsInit());
 
     auto* replacement = scene.CreateNode("NewGame", live)->AddComponent<Game>();
-    EXPECT_EQ(VXBehaviour::GAME.Get(), replacement);
-    EXPECT_TRUE(VXBehaviour::IsInit());
+    EXPECT_EQ(services.game.Get(), replacement);
+    EXPECT_TRUE(services.IsInit());
 }
 
 TEST_F(ServicesTest, RunTimeCreationOnlyRefreshesThePublisherRoot) {
@@ -148,24 +154,24 @@ TEST_F(ServicesTest, RunTimeCreationOnlyRefreshesThePublisherRoot) {
     AddService<Player>(*root, "Player");
     AddService<Cam>(*root, "Cam");
     scene.Adopt(std::move(root));
-    ASSERT_TRUE(VXBehaviour::VXMANAGER == nullptr);
+    ASSERT_TRUE(services.vxManager == nullptr);
 
     // A second game appearing later (an instantiated level, say) is not published: discovery is done.
     auto* publisher = scene.CreateNode("Publisher")->AddComponent<GameUtils::VXManager>();
     auto* intruder = scene.CreateNode("LateGame")->AddComponent<Game>();
     auto* probe = scene.CreateNode("Late")->AddComponent<Probe>();
     EXPECT_TRUE(probe->sawInit);
-    EXPECT_EQ(VXBehaviour::GAME.Get(), game);
-    EXPECT_NE(VXBehaviour::GAME.Get(), intruder);
-    EXPECT_EQ(VXBehaviour::VXMANAGER.Get(), publisher);
+    EXPECT_EQ(services.game.Get(), game);
+    EXPECT_NE(services.game.Get(), intruder);
+    EXPECT_EQ(services.vxManager.Get(), publisher);
 }
 
 TEST_F(ServicesTest, IncompleteSceneLeavesServicesUnsetAndKeepsScanning) {
     auto* probe = scene.CreateNode("Alone")->AddComponent<Probe>();
     EXPECT_FALSE(probe->sawInit);
     auto* game = scene.CreateNode("Game")->AddComponent<Game>();
-    EXPECT_EQ(VXBehaviour::GAME.Get(), game);
-    EXPECT_FALSE(VXBehaviour::IsInit());
+    EXPECT_EQ(services.game.Get(), game);
+    EXPECT_FALSE(services.IsInit());
 }
 
 TEST_F(ServicesTest, InvokeCallbackWaitsOnTheChosenClock) {
@@ -212,35 +218,36 @@ TEST_F(ServicesTest, InvokeCallbackOnADeactivatedObjectIsDroppedForGood) {
 }
 
 TEST_F(ServicesTest, DestroyHookRunsDuringPlayButNotWhileQuitting) {
+    bool playedHook = false, quittingHook = false;
     auto* played = scene.CreateNode("played")->AddComponent<Probe>();
+    played->destroyHookRan = &playedHook;
     scene.Destroy(played);
     app.Frame(0.1f);
-    EXPECT_TRUE(*Probe::destroyHookRanFlag());
+    EXPECT_TRUE(playedHook);
 
-    *Probe::destroyHookRanFlag() = false;
-    auto* quitting = scene.CreateNode("quitting")->AddComponent<Probe>();
+    scene.CreateNode("quitting")->AddComponent<Probe>()->destroyHookRan = &quittingHook;
     app.Quit();
-    EXPECT_FALSE(*Probe::destroyHookRanFlag());
-    (void)quitting;
+    EXPECT_FALSE(quittingHook);
 }
 
 TEST_F(ServicesTest, ScreenScaleFollowsTheScreenSetting) {
-    const ScreenSize saved = GamePlatform::Screen();
-    GamePlatform::SetScreen({624, 2688 * 2});
-    EXPECT_FLOAT_EQ(VXBehaviour::ScreenScaleW(), 0.5f);
-    EXPECT_FLOAT_EQ(VXBehaviour::ScreenScaleH(), 2.f);
-    GamePlatform::SetScreen(saved);
+    context.platform.SetScreen({624, 2688 * 2});
+    auto* probe = scene.CreateNode("p")->AddComponent<Probe>();
+    EXPECT_FLOAT_EQ(probe->ScreenScaleW(), 0.5f);
+    EXPECT_FLOAT_EQ(probe->ScreenScaleH(), 2.f);
 }
 
 TEST_F(ServicesTest, KeyboardCallsBackOnlyWithConfirmedText) {
     struct Case {
         const char* name;
-        std::function<void(HeadlessKeyboard::Session&)> finish;
+        std::function<void(ash::TextKeyboard&)> finish;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"confirmed", [](auto& k) { k.Confirm("Ghosty"); }, {"Ghosty"}},
-        {"confirmed past the limit", [](auto& k) { k.Confirm("ABCDEFGHIJ"); }, {"ABCDEFGH"}},
+        {"confirmed", [](auto& k) { Answer(k, "Ghosty"); }, {"Ghosty"}},
+        {"confirmed past the limit", [](auto& k) { Answer(k, "ABCDEFGHIJ"); }, {"ABCDEFGH"}},
+        {"limit counted in characters", [](auto& k) { Answer(k, "\xC3\xA9t\xC3\xA9 \xC3\xA0 Z\xC3\xBCrich"); },
+         {"\xC3\xA9t\xC3\xA9 \xC3\xA0 Z\xC3\xBC"}},
         {"cancelled", [](auto& k) { k.Cancel(); }, {}},
         {"lost focus", [](auto& k) { k.LoseFocus(); }, {}},
     };
@@ -248,7 +255,7 @@ TEST_F(ServicesTest, KeyboardCallsBackOnlyWithConfirmedText) {
         SCOPED_TRACE(c.name);
         auto provider = std::make_unique<HeadlessKeyboard>();
         HeadlessKeyboard* keyboard = provider.get();
-        GamePlatform::SetKeyboard(std::move(provider));
+        context.platform.SetKeyboard(std::move(provider));
         auto* probe = scene.CreateNode("k")->AddComponent<Probe>();
         probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back(text); }, "Player",
                             KeyboardKind::Name, false, false, false, false, "name", 8);
@@ -259,23 +266,21 @@ TEST_F(ServicesTest, KeyboardCallsBackOnlyWithConfirmedText) {
         c.finish(*keyboard->Current());
         app.RunFrames(3, 0.1f);
         EXPECT_EQ(probe->log, c.expected);
-        GamePlatform::SetKeyboard(nullptr);
     }
 }
 
 TEST_F(ServicesTest, AReplacedKeyboardReportsOnlyTheNewOne) {
     auto provider = std::make_unique<HeadlessKeyboard>();
     HeadlessKeyboard* keyboard = provider.get();
-    GamePlatform::SetKeyboard(std::move(provider));
+    context.platform.SetKeyboard(std::move(provider));
     auto* probe = scene.CreateNode("k")->AddComponent<Probe>();
     probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("first:" + text); });
-    HeadlessKeyboard::Session* first = keyboard->Current();
+    ash::TextKeyboard* first = keyboard->Current();
     probe->OpenKeyboard([probe](const std::string& text) { probe->log.push_back("second:" + text); });
-    first->Confirm("old");
-    keyboard->Current()->Confirm("new");
+    Answer(*first, "old");
+    Answer(*keyboard->Current(), "new");
     app.RunFrames(3, 0.1f);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"second:new"}));
-    GamePlatform::SetKeyboard(nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
-#include "game/core/ISingleton.h"
-#include "game/core/VXSingleton.h"
+#include "game/base/ISingleton.h"
+#include "game/base/VXSingleton.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ protected:
     PrefsScope prefs;
     ash::Application app;
     ash::Scene& scene = app.GetScene();
+    GameContext& context = prefs.Wire(scene);
 };
 
 TEST_F(SingletonTest, ASecondInstanceRemovesItselfAsItsTemplateSays) {
@@ -42,11 +43,11 @@ TEST_F(SingletonTest, ASecondInstanceRemovesItselfAsItsTemplateSays) {
     ash::Ref<ash::Node> rosterOtherRef = rosterOther;
     Frame();
 
-    EXPECT_EQ(Wallet::Instance.Get(), wallet);
+    EXPECT_EQ(Wallet::Instance(context).Get(), wallet);
     ASSERT_TRUE(walletOtherRef != nullptr) << "the object of a duplicate ISingleton survives";
     EXPECT_EQ(walletOtherRef->GetComponent<Wallet>(), nullptr);
 
-    EXPECT_EQ(Roster::Instance.Get(), roster);
+    EXPECT_EQ(Roster::Instance(context).Get(), roster);
     EXPECT_TRUE(rosterOtherRef == nullptr) << "a duplicate VXSingleton takes its whole object with it";
 }
 
@@ -56,13 +57,13 @@ TEST_F(SingletonTest, DestroyedInstanceFreesTheSlotForTheNextOne) {
     scene.Destroy(first);
     scene.Destroy(&firstRoster->GetNode());
     Frame();
-    EXPECT_TRUE(Wallet::Instance == nullptr);
-    EXPECT_TRUE(Roster::Instance == nullptr);
+    EXPECT_TRUE(Wallet::Instance(context) == nullptr);
+    EXPECT_TRUE(Roster::Instance(context) == nullptr);
 
     Wallet* second = scene.CreateNode("c")->AddComponent<Wallet>();
     Roster* secondRoster = scene.CreateNode("d")->AddComponent<Roster>();
-    EXPECT_EQ(Wallet::Instance.Get(), second);
-    EXPECT_EQ(Roster::Instance.Get(), secondRoster);
+    EXPECT_EQ(Wallet::Instance(context).Get(), second);
+    EXPECT_EQ(Roster::Instance(context).Get(), secondRoster);
     EXPECT_TRUE(second->IsSingletonInstance());
 }
 

@@ -24,6 +24,7 @@
 #include "game/core/Cam.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/GameServices.h"
 #include "game/core/Map.h"
 #include "game/core/Player.h"
 #include "game/entities/ComeToLife.h"
@@ -130,6 +131,7 @@ inline ash::Asset<ash::Template> EffectTemplate(const std::string& name) {
 class EntityWorld {
 public:
     EntityWorld() {
+        prefs.Wire(InstallGameContext(scene));
         SetupEntityLayers();
         ash::PhysicsWorld::Install(scene);
         scene.AddSystem<ash::TweenSystem>();

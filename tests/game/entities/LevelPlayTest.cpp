@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Cam.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
 #include "game/core/Map.h"
@@ -33,11 +34,11 @@ protected:
         input = &session.App().GetScene().AddSystem<ash::Input>();
         ASSERT_TRUE(session.Start());
         session.RunFrames(3);
-        game = VXBehaviour::GAME.Get();
+        game = session.Context().services.game.Get();
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->map(), nullptr);
     }
-    PlayerGhost* Ghost() const { return VXBehaviour::PLAYER->playerGhost(); }
+    PlayerGhost* Ghost() { return session.Context().services.player->playerGhost(); }
     std::vector<EnemyGhost*> Rivals() const {
         std::vector<EnemyGhost*> rivals;
         game->map()->GetNode().FindAllInSubtree(rivals, true);
@@ -66,14 +67,14 @@ TEST_F(LevelPlayTest, TheGhostPossessesFightsThroughAMonsterAndLosesWhenItDies) 
     for (Monster* m : monsters)
         if (glm::distance(m->GetNode().Position(), game->map()->bonusSpawnPoint->Position()) < 2.5f) starter = m;
     ASSERT_NE(starter, nullptr) << "the selected monster stands beside the bonus spawn point";
-    EXPECT_EQ(starter->ID, VXBehaviour::DATAMANAGER->PlayerMonsterIndex());
+    EXPECT_EQ(starter->ID, session.Context().services.dataManager->PlayerMonsterIndex());
 
     // Steer right on the stick, in the camera's ground plane, until the ghost flies into the monster.
     const glm::vec3 start = ghost->GetNode().Position();
     input->SetKey(ash::Key::D, true);
     session.RunFrames(6);
     const glm::vec3 moved = ghost->GetNode().Position() - start;
-    const glm::vec3 right = VXBehaviour::CAM->vxCamera->GetNode().Right();
+    const glm::vec3 right = session.Context().services.cam->vxCamera->GetNode().Right();
     EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0.f, moved.z)), glm::normalize(glm::vec3(right.x, 0.f, right.z))),
               0.95f);
     for (int i = 0; i < 120 && !ghost->currentMonster(); ++i) session.RunFrames(1);
@@ -83,7 +84,7 @@ TEST_F(LevelPlayTest, TheGhostPossessesFightsThroughAMonsterAndLosesWhenItDies) 
     EXPECT_EQ(body->monsterState(), Monster::MonsterState::Possessed);
     EXPECT_TRUE(body->playerMulti->IsShown());
     EXPECT_EQ(body->playerMulti->_pseudoText->text, "You");
-    EXPECT_EQ(VXBehaviour::PLAYER->inputController(), body->mvtController.Get());
+    EXPECT_EQ(session.Context().services.player->inputController(), body->mvtController.Get());
 
     const float full = body->hps();
     body->TakeDamage(full * 0.4f);
@@ -110,7 +111,7 @@ TEST_F(LevelPlayTest, KillingEveryRivalWinsTheLevelASecondLater) {
     game->SetState(Game::States::Playing);
     session.RunFrames(2);
     int announced = 0;
-    auto token = EnemyGhost::onEnemyKilled.Subscribe([&](AGhost*) { ++announced; });
+    auto token = EnemyGhost::onEnemyKilled(*game).Subscribe([&](AGhost*) { ++announced; });
     const std::vector<EnemyGhost*> rivals = Rivals();
     for (EnemyGhost* rival : rivals) rival->TakeDamage(1000.f);
     EXPECT_EQ(announced, int(rivals.size()));
@@ -118,8 +119,8 @@ TEST_F(LevelPlayTest, KillingEveryRivalWinsTheLevelASecondLater) {
     EXPECT_EQ(game->state(), Game::States::Playing);
     Seconds(0.2f);
     EXPECT_EQ(game->state(), Game::States::Win);
-    EXPECT_EQ(VXBehaviour::DATAMANAGER->GetLevel(), 2);
-    EnemyGhost::onEnemyKilled.Unsubscribe(token);
+    EXPECT_EQ(session.Context().services.dataManager->GetLevel(), 2);
+    EnemyGhost::onEnemyKilled(*game).Unsubscribe(token);
 }
 
 TEST_F(LevelPlayTest, AnAttackStrikesAtItsKeyFrame) {

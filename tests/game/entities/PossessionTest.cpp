@@ -190,7 +190,7 @@ TEST_F(PossessionTest, ARivalDeathIsAnnouncedOnceAndTheLastOneWinsTheLevelASecon
     EnemyGhost& b = world.SpawnRival({-10.f, 1.f, 10.f});
     world.Frames(2);
     int announced = 0;
-    auto token = EnemyGhost::onEnemyKilled.Subscribe([&](AGhost*) { ++announced; });
+    auto token = EnemyGhost::onEnemyKilled(*world.game).Subscribe([&](AGhost*) { ++announced; });
     a.Kill();
     EXPECT_EQ(announced, 1);
     EXPECT_GT(world.cam->vCam->amplitudeGain, 0.f) << "the camera shakes";
@@ -201,7 +201,7 @@ TEST_F(PossessionTest, ARivalDeathIsAnnouncedOnceAndTheLastOneWinsTheLevelASecon
     EXPECT_EQ(world.game->state(), Game::States::Playing) << "the check waits a second";
     world.Seconds(0.2f);
     EXPECT_EQ(world.game->state(), Game::States::Win);
-    EnemyGhost::onEnemyKilled.Unsubscribe(token);
+    EnemyGhost::onEnemyKilled(*world.game).Unsubscribe(token);
 }
 
 TEST_F(PossessionTest, ARivalInsideAMonsterKeepsTheLevelGoing) {

@@ -175,7 +175,7 @@ TEST(CrossPromotionTest, TheBoxStaysOffScreenAndItsAddressesCarryItsAd) {
     made->button = buttonNode->AddComponent<ash::Button>();
     made->utilsAds = utils;
     auto* box = static_cast<Ads*>(node->AddComponent(std::move(made)));
-    EXPECT_EQ(BaseManager::CROSSPROMO.Get(), box);
+    EXPECT_EQ(box->CROSSPROMO().Get(), box);
     EXPECT_EQ(buttonNode->LocalPosition().x, Ads::OFF_SCREEN);
 
     utils->box = box;

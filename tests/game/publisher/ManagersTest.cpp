@@ -66,22 +66,21 @@ TEST(I18nTest, DeviceLanguageMapsToACodeOnTheFirstRunOnly) {
         {"French", "FR"},  {"Klingon", "EN"},   {"", "EN"}};
     for (auto [name, code] : names) EXPECT_EQ(I18nManager::LanguageCode(name), code) << name;
 
-    const AppFacts saved = GamePlatform::App();
-    AppFacts catalan = saved;
+    AppFacts catalan;
     catalan.systemLanguage = "Catalan";
-    GamePlatform::SetApp(catalan);
     {
         PublisherHarness h;
+        h.context.platform.SetApp(catalan);
         h.Boot();
         EXPECT_EQ(h.prefs.Store().GetString("LANGUAGE1"), "ES");
     }
     {
         PublisherHarness h;
+        h.context.platform.SetApp(catalan);
         h.prefs.Store().SetString("LANGUAGE1", "DE");
         h.Boot();
         EXPECT_EQ(h.prefs.Store().GetString("LANGUAGE1"), "DE") << "a stored language is never replaced";
     }
-    GamePlatform::SetApp(saved);
 }
 
 TEST(I18nTest, TranslationsFallBackToTheBaseFileThenTheKey) {
@@ -119,8 +118,8 @@ TEST(RequestTest, AddressesUseTheConfiguredServerAndEscapeTheirValues) {
     VXManager& root = h.Boot();
     root.dataManager()->SetAdvertisingId("ad id");
     const RequestManager& requests = *root.requestManager();
-    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("analytics/session"), "http://127.0.0.1:3000/v6/analytics/session");
-    EXPECT_EQ(RequestManager::GetUrlEmptyStatic("games/setting/x", true), "https://games.example/v6/games/setting/x");
+    EXPECT_EQ(requests.GetUrlEmptyStatic("analytics/session"), "http://127.0.0.1:3000/v6/analytics/session");
+    EXPECT_EQ(requests.GetUrlEmptyStatic("games/setting/x", true), "https://games.example/v6/games/setting/x");
     const std::string url = requests.GetUrl("x", "&extra=1");
     EXPECT_TRUE(url.starts_with("http://127.0.0.1:3000/v6/x?&game_key=arena%26x%3D1&game_version=")) << url;
     const size_t order[] = {url.find("&game_key="), url.find("&game_version="), url.find("&game_ab_testing="),
@@ -186,7 +185,7 @@ TEST(SettingsTest, SwitchesAndTheVersionLine) {
     SettingManager& settings = *root.settingManager();
     EXPECT_TRUE(settings.IsSoundEffectOffered());
     EXPECT_FALSE(settings.IsSoundMusicOffered());
-    EXPECT_EQ(settings.VersionText(), "v" + GamePlatform::App().version + "  sdk1.45.2 (1-a)");
+    EXPECT_EQ(settings.VersionText(), "v" + h.context.platform.App().version + "  sdk1.45.2 (1-a)");
 
     std::vector<VibrationManager::Preset> played;
     root.vibrationManager()->haptics = [&](VibrationManager::Preset p) { played.push_back(p); };

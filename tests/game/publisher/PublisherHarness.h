@@ -1,6 +1,6 @@
 #pragma once
 // An application with the publisher root built the way the game starts it, over a resource folder the
-// test writes (configuration and a few sounds) and a private preference store.
+// test writes (configuration and a few sounds) and a private preference store in the session's context.
 #include "tests/game/core/GameTestSupport.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -48,6 +48,7 @@ public:
     TempDir folder;
     PrefsScope prefs;
     ash::Application app;
+    GameContext& context = prefs.Wire(app.GetScene());
     ash::Resources resources{app, ash::Resources::Settings{.root = folder.Path()}};
     ash::AudioSystem* audio = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "game/publisher/MmpManager.h"
 #include "game/publisher/SoundManager.h"
 #include "game/publisher/VXDataManager.h"
-#include "game/core/VxExtensions.h"
+#include "game/publisher/SoundResourcesManager.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(PublisherRootTest, ManagersAreCreatedInTheirFixedOrderAndAllRegister) {
     // The language manager stores the first-run language from its creation handler: the store was there.
     EXPECT_TRUE(h.prefs.Store().HasKey("LANGUAGE1"));
     EXPECT_TRUE(h.prefs.Store().HasKey("TIMESTAMP1"));
-    EXPECT_NE(VxSceneObjectExtensions::FindChildRecursive(node, "SoundResourcesManager"), nullptr);
+    EXPECT_NE(node.FindInSubtree<GameUtils::SoundResourcesManager>(true), nullptr);
 }
 
 TEST(PublisherRootTest, ASecondRootRemovesItselfAndItsManagersStayUnregistered) {
@@ -74,7 +74,7 @@ TEST(PublisherRootTest, ASecondRootRemovesItselfAndItsManagersStayUnregistered) 
     second->AddComponent<VXManager>();
     auto* duplicateSound = second->AddComponent<GameUtils::SoundManager>();
     ash::Ref<ash::Node> secondRef = h.app.GetScene().Adopt(std::move(second));
-    EXPECT_EQ(VXManager::instance.Get(), &root);
+    EXPECT_EQ(VXManager::Of(h.context).Get(), &root);
     EXPECT_EQ(root.soundManager().Get(), sound);
     EXPECT_FALSE(duplicateSound->IsCreated());
     h.Frames(1);
@@ -139,9 +139,8 @@ TEST(PublisherRootTest, StoreBuildsSwitchEveryDiagnosticOff) {
     for (bool development : {true, false}) {
         SCOPED_TRACE(development);
         PublisherHarness h(R"({"activeLogs": 7, "ABDebugLog": true})");
-        GamePlatform::SetDevelopmentBuild(development);
+        h.context.platform.SetDevelopmentBuild(development);
         VXManager& root = h.Boot();
-        GamePlatform::SetDevelopmentBuild(true);
         EXPECT_EQ(root.vxConfig.activeLogs, development ? GameUtils::VXLogCategories(7) : GameUtils::VXLogCategories::None);
         EXPECT_EQ(root.vxConfig.ABDebugLog, development);
     }

@@ -101,7 +101,7 @@ TEST_F(SoundManagerTest, NothingPlaysOrLogsWhenEffectsAreOff) {
         SCOPED_TRACE(c.name);
         PublisherHarness h(c.config);
         Boot(h);
-        GameUtils::VXManager::instance->dataManager()->SetSoundEffect(c.playerSwitch);
+        GameUtils::VXManager::Of(h.context)->dataManager()->SetSoundEffect(c.playerSwitch);
         LogCapture log("GameUtils");
         sound->PlayEffect("Win");
         sound->PlayEffect("NoSuchEffect");
@@ -182,7 +182,7 @@ TEST_F(SoundManagerTest, MusicNeedsTheConfigurationAndThePlayersSwitch) {
         SCOPED_TRACE(std::string(c.config) + (c.playerSwitch ? " on" : " off"));
         PublisherHarness h(c.config);
         Boot(h);
-        GameUtils::VXManager::instance->dataManager()->SetSoundMusic(c.playerSwitch);
+        GameUtils::VXManager::Of(h.context)->dataManager()->SetSoundMusic(c.playerSwitch);
         EXPECT_EQ(sound->CanMusic(), c.canMusic);
         sound->PlayMusic("Theme");
         EXPECT_EQ(h.Audio().CountPlayed("Theme"), c.canMusic ? 1u : 0u);

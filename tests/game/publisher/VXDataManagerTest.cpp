@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,32 @@ TEST_F(VXDataManagerTest, RevenuesAndSamplesRoundTrip) {
     EXPECT_TRUE(data->HasPlayerSample()) << "an empty sample is a stored answer";
     data->DeletePlayerSample();
     EXPECT_FALSE(data->HasPlayerSample());
+}
+
+// The publisher's counters saturate at the limit and read a damaged (negative) count as none.
+TEST_F(VXDataManagerTest, CountersHoldAtTheLimitAndIgnoreNegativeValues) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* storedKey;
+        int stored;
+        std::function<int(VXDataManager&)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"VX_PLAYER_LAUNCH_COUNT1", kMax, [](VXDataManager& d) { d.IncrementPlayerLaunchCount(); return d.GetPlayerLaunchCount(); }, kMax},
+        {"VX_PLAYER_GAME_COUNT1", kMax, [](VXDataManager& d) { d.IncrementPlayerGameCount(); return d.GetPlayerGameCount(); }, kMax},
+        {"LEVEL_PLAYED1", kMax, [](VXDataManager& d) { d.IncrementLevelPlayed(true); return d.GetLevelPlayed(); }, kMax},
+        {"LEVEL_WON1", kMax, [](VXDataManager& d) { d.IncrementLevelPlayed(true); return d.GetLevelWon(); }, kMax},
+        {"INTERSTITIALS_NB1", kMax, [](VXDataManager& d) { d.IncrementInterstitialsNb(); return d.GetInterstitialsNb(); }, kMax},
+        {"REWARDEDS_NB1", -4, [](VXDataManager& d) { d.IncrementRewardedsNb(); return d.GetRewardedsNb(); }, 1},
+        {"VX_PLAYER_LAUNCH_COUNT1", -1, [](VXDataManager& d) { return d.GetPlayerLaunchCount(); }, 0},
+        {"TIMESTAMP1", std::numeric_limits<int>::min(), [](VXDataManager& d) { return d.GetDiffTimestamp() >= 0 ? 1 : 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.storedKey) + " = " + std::to_string(c.stored));
+        h.prefs.Store().SetInt(c.storedKey, c.stored);
+        EXPECT_EQ(c.act(*data), c.expected);
+    }
 }
 
 }  // namespace

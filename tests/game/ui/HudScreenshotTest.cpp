@@ -38,7 +38,7 @@ bool Dark(glm::u8vec4 c) { return c.r < 100 && c.g < 110 && c.b < 130; }
 bool Orange(glm::u8vec4 c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 90; }
 
 // Eleven seconds into a level: the skip button has popped up at the top right (below the settings button),
-// the back button sits at the top left, the zoom buttons on the right edge and the two round ability buttons in the lower right corner,
+// the back and zoom buttons along the top left and the two round ability buttons in the lower right corner,
 // each inside the picture whatever its shape.
 TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     const Screen& screen = GetParam();
@@ -62,7 +62,7 @@ TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     // Rows count from the top of the picture.
     EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.25f, 0.15f, Dark), 200) << "back button, top left";
     EXPECT_GT(CountIn(shot, 0.6f, 0.05f, 1.f, 0.35f, Orange), 200) << "skip button, top right";
-    EXPECT_GT(CountIn(shot, 0.75f, 0.2f, 1.f, 0.6f, Dark), 200) << "zoom buttons, right edge";
+    EXPECT_GT(CountIn(shot, 0.2f, 0.f, 0.5f, 0.15f, Dark), 200) << "zoom buttons, beside the back button";
     EXPECT_GT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, Dark), 800) << "ability buttons, lower right";
     EXPECT_EQ(CountIn(shot, 0.f, 0.f, 1.f, 1.f, [](glm::u8vec4 c) { return c.r > 250 && c.g > 250 && c.b > 250; }) >
                   shot.Width() * shot.Height() / 4,

@@ -104,6 +104,7 @@ protected:
 
         canvasNode = scene().CreateNode("canvas");
         canvas = canvasNode->AddComponent<Canvas>();
+        canvas->referenceResolution = {1248.f, 2688.f};
     }
 
     void TearDown() override { EXPECT_TRUE(device->CheckErrors("ui draw test")); }
@@ -271,7 +272,8 @@ TEST_F(UIDrawTest, SpritesUploadOnFirstUseEvenAfterTheirImageIsGoneAndAreFreedWh
     // Removed (and its sprite with it) before the frame is drawn, as end-of-frame destruction does.
     scene().Destroy(n);
     scene().FlushDestroyed();
-    scene().Render();
+    scene().GetSystem<RenderSystem>()->Render(scene());
+    scene().GetSystem<UIRenderSystem>()->Render(scene());
     EXPECT_TRUE(ColorNear(Shot().At(target->Size().x / 2, target->Size().y / 2), {1.f, 0.f, 1.f}));
     EXPECT_EQ(uiRenderer->CachedTextureCount(), 1u);
 

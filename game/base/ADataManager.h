@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/JsonRecords.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/JsonRecords.h"
+#include "game/base/VXBehaviour.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +27,11 @@ public:
 
     int GetInt(std::string_view key, int defaultValue) const;
     void SetInt(std::string_view key, int value);
+    /// The stored integer when it lies in [min, max]; otherwise `defaultValue` (an out-of-range value is
+    /// reported and replaced in the store).
+    int GetIntInRange(std::string_view key, int defaultValue, int min, int max) const;
+    /// Adds `delta`, held within [min, max] (never overflowing); returns the stored result.
+    int AddInt(std::string_view key, int delta, int defaultValue, int min, int max);
     /// True exactly when the stored integer is 1.
     bool GetBool(std::string_view key, bool defaultValue) const;
     void SetBool(std::string_view key, bool value);

@@ -14,7 +14,7 @@ namespace Kestrune {
 /// the component base's service discovery finds every service at the first creation.
 class SceneLoader {
 public:
-    /// Keeps the root `node` (and its tree) alive across LoadScene.
+    /// Keeps the root `node` (and its tree) alive across LoadScene; `node` must be in a scene.
     static void KeepAcrossLoads(ash::Node& node);
     static bool IsKeptAcrossLoads(const ash::Node& node);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/resources/Resources.h"
-#include "game/core/JsonRecords.h"
-#include "game/core/VXBehaviour.h"
+#include "game/base/JsonRecords.h"
+#include "game/base/VXBehaviour.h"
 
 #include <map>
 #include <memory>
@@ -69,14 +69,14 @@ public:
 
     /// Writes "[GameUtils - Ressource Loader] " + message when the publisher configuration switches the
     /// resource-loading diagnostics on; otherwise nothing.
-    static void DebugLog(const std::string& message);
+    void DebugLog(const std::string& message) const;
 
 protected:
     void OnUpdate() override;
     ash::Resources* GetResources() const;
 
 private:
-    static void LogLoaded(const std::string& path, size_t count, std::string_view typeName);
+    void LogLoaded(const std::string& path, size_t count, std::string_view typeName) const;
     static void LogJsonMissing(const std::string& file);
     static void LogJsonBad(const std::string& file, const std::string& message);
 

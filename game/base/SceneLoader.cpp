@@ -1,4 +1,4 @@
-#include "game/core/SceneLoader.h"
+#include "game/base/SceneLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -6,29 +6,18 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/base/GameContext.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace Kestrune {
-namespace {
-
-std::vector<ash::Ref<ash::Node>>& KeptRoots() {
-    static std::vector<ash::Ref<ash::Node>> kept;
-    return kept;
-}
-
-}  // namespace
 
 void SceneLoader::KeepAcrossLoads(ash::Node& node) {
-    auto& kept = KeptRoots();
-    std::erase_if(kept, [](const ash::Ref<ash::Node>& n) { return n == nullptr; });
-    if (!IsKeptAcrossLoads(node)) kept.emplace_back(&node);
+    if (ash::Scene* scene = node.GetScene()) GameContext::Of(*scene).KeepAcrossLoads(node);
 }
 
 bool SceneLoader::IsKeptAcrossLoads(const ash::Node& node) {
-    const auto& kept = KeptRoots();
-    return std::any_of(kept.begin(), kept.end(), [&](const ash::Ref<ash::Node>& n) { return n.Get() == &node; });
+    const GameContext* context = GameContext::Find(node.GetScene());
+    return context && context->IsKeptAcrossLoads(node);
 }
 
 bool SceneLoader::LoadScene(ash::Application& app, std::string_view path) {

@@ -1,9 +1,7 @@
-#include "game/core/AResourcesManager.h"
+#include "game/base/AResourcesManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/publisher/VXConfig.h"
-#include "game/publisher/VXManager.h"
 
 namespace Kestrune {
 
@@ -21,13 +19,13 @@ ash::Resources* AResourcesManager::GetResources() const {
     return resources;
 }
 
-void AResourcesManager::DebugLog(const std::string& message) {
-    const GameUtils::VXManager* root = VXMANAGER.Get();
-    if (!root || !HasFlag(root->vxConfig.activeLogs, GameUtils::VXLogCategories::GUResourceLoad)) return;
+void AResourcesManager::DebugLog(const std::string& message) const {
+    const GameContext* context = Context();
+    if (!context || !HasFlag(context->publisherLogs, GameUtils::VXLogCategories::GUResourceLoad)) return;
     ASH_LOG_INFO("GameUtils", "[GameUtils - Ressource Loader] {}", message);
 }
 
-void AResourcesManager::LogLoaded(const std::string& path, size_t count, std::string_view typeName) {
+void AResourcesManager::LogLoaded(const std::string& path, size_t count, std::string_view typeName) const {
     DebugLog("[" + path + "] : " + std::to_string(count) + " " + std::string(typeName) + " load !");
 }
 
