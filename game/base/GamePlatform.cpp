@@ -17,4 +17,12 @@ void GamePlatform::SetKeyboard(std::unique_ptr<IKeyboardProvider> keyboard) {
     _keyboard = keyboard ? std::move(keyboard) : std::make_unique<HeadlessKeyboard>();
 }
 
+bool GamePlatform::IsStoreBuild() {
+#ifdef KESTRUNE_STORE_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace Kestrune

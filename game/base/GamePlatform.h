@@ -52,9 +52,11 @@ public:
     const AppFacts& App() const { return _app; }
     void SetApp(AppFacts facts) { _app = std::move(facts); }
 
-    /// True for development builds (the publisher layer keeps its diagnostics on). Defaults to true; the
-    /// store build switches it off at start-up.
+    /// True for development builds (the publisher layer keeps its diagnostics on). Defaults to false in a
+    /// store build, true otherwise.
     bool IsDevelopmentBuild() const { return _development; }
+    /// True when built as a store build (the release preset, or -DKESTRUNE_STORE_BUILD=ON).
+    static bool IsStoreBuild();
     void SetDevelopmentBuild(bool development) { _development = development; }
 
 private:
@@ -62,7 +64,7 @@ private:
     ScreenSize _screen;
     AppFacts _app;
     std::unique_ptr<IKeyboardProvider> _keyboard;
-    bool _development = true;
+    bool _development = !IsStoreBuild();
 };
 
 }  // namespace Kestrune

@@ -22,7 +22,7 @@ struct GameSessionOptions {
     /// Root of the resources; empty for the repository's resources/ folder.
     std::filesystem::path resourcesRoot;
     uint64_t seed = 0x5eed;
-    bool developmentBuild = true;
+    bool developmentBuild = !GamePlatform::IsStoreBuild();
     ScreenSize screen;
     AppFacts app;
     ash::AudioOutputMode audio = ash::AudioOutputMode::Silent;

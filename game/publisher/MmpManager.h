@@ -8,6 +8,8 @@
 
 namespace Kestrune::GameUtils {
 
+class AttributionConnector;
+
 /// One attribution service connector.
 class MmpBaseManager : public BaseManager {
 public:
@@ -28,6 +30,9 @@ class MmpManager : public BaseManager {
 
     /// Adds an active service (the configured connectors register here).
     void AddService(ash::Ref<MmpBaseManager> service);
+    /// The attribution connector, active or not: its record goes into every session.
+    ash::Ref<AttributionConnector> attributionConnector() const { return _attributionConnector; }
+    void SetAttributionConnector(ash::Ref<AttributionConnector> connector) { _attributionConnector = connector; }
 
     void Init();
     bool IsInitialised() const { return _initialised; }
@@ -39,6 +44,7 @@ protected:
 
 private:
     std::vector<ash::Ref<MmpBaseManager>> _mmps;
+    ash::Ref<AttributionConnector> _attributionConnector;
     bool _initialised = false;
 };
 

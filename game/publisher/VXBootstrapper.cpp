@@ -8,6 +8,7 @@
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/AppAnalyticsManager.h"
+#include "game/publisher/AttributionConnector.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/I18nResourcesManager.h"
 #include "game/publisher/MmpManager.h"
@@ -47,6 +48,7 @@ VXManager& VXBootstrapper::ExecuteVXManager(ash::Application& app) {
     managers.push_back(std::make_unique<AnalyticsManager>());
     managers.push_back(std::make_unique<ABTestingManager>());
     managers.push_back(std::make_unique<MmpManager>());
+    managers.push_back(std::make_unique<AttributionConnector>());
     managers.push_back(std::make_unique<RequestManager>());
     managers.push_back(std::make_unique<SocialManager>());
     managers.push_back(std::make_unique<GdprManager>());

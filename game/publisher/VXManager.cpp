@@ -36,6 +36,8 @@ void VXManager::OnCreate() {
     if (!IsTestBuild()) {
         vxConfig.activeLogs = VXLogCategories::None;
         vxConfig.ABDebugLog = false;
+        // A store build reports to the production server whatever the asset says.
+        vxConfig.serverDevMode = false;
     }
     context.publisherLogs = vxConfig.activeLogs;
     ASH_LOG_INFO("GameUtils", "[GameUtils] VXManager : Initialize !");

@@ -11,6 +11,8 @@
 #include "game/publisher/VXManager.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,23 @@ inline std::string TinyWav(int frames = 441) {
     wav.append(dataBytes, '\0');
     return wav;
 }
+
+/// Lifts the test run's server-address override (which keeps the whole game's tests off any real server)
+/// for tests that read the configured addresses.
+class ServerUrlOverrideLifted {
+public:
+    ServerUrlOverrideLifted() {
+        if (const char* value = std::getenv(kVariable)) _saved = value;
+        unsetenv(kVariable);
+    }
+    ~ServerUrlOverrideLifted() {
+        if (_saved) setenv(kVariable, _saved->c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kVariable = "KESTRUNE_SERVER_URL";
+    std::optional<std::string> _saved;
+};
 
 class PublisherHarness {
 public:
@@ -45,6 +64,7 @@ public:
     void Frames(int n, float dt = 1.f / 60.f) { app.RunFrames(n, dt); }
     ash::AudioEngine& Audio() { return audio->Engine(); }
 
+    ServerUrlOverrideLifted serverUrl;
     TempDir folder;
     PrefsScope prefs;
     ash::Application app;
