@@ -17,19 +17,19 @@ Json Template(const std::string& gameKey) {
     Json infos;
     infos["key"] = gameKey;
     infos["isKestrune"] = true;
-    for (const char* key : {"name", "android_key", "ios_bundle_id", "ios_key", "facebook_app_id",
-                            "facebook_client_token", "admob_android_app_id", "admob_ios_app_id", "google_services_ios",
-                            "google_services_android"})
+    for (const char* key : {"name", "android_key", "ios_bundle_id", "ios_key", "social_app_id",
+                            "social_client_token", "ad_network_android_app_id", "ad_network_ios_app_id", "platform_services_ios",
+                            "platform_services_android"})
         infos[key] = "";
-    infos["applovin"] = Json{{"adunits", Json{{"ios", AdUnits()}, {"android", AdUnits()}}}};
-    infos["mmps"] = Json{{"adjust", Json{{"active", false}, {"app_token", ""}}}, {"tenjin", Json{{"active", false}}}};
+    infos["mediation"] = Json{{"adunits", Json{{"ios", AdUnits()}, {"android", AdUnits()}}}};
+    infos["mmps"] = Json{{"secondary", Json{{"active", false}, {"app_token", ""}}}, {"attribution", Json{{"active", false}}}};
     infos["aps_ios"] = BiddingIds();
     infos["aps_android"] = BiddingIds();
     return infos;
 }
 
 // Secrets stay on the server: the game takes them from its build environment.
-constexpr const char* kSecretKeys[] = {"facebook_client_token"};
+constexpr const char* kSecretKeys[] = {"social_client_token"};
 
 // Copies `edit` over `shape`, refusing keys the shape does not have and values of another kind.
 bool Merge(Json& shape, const Json& edit, const std::string& path, std::string& error) {
@@ -58,7 +58,7 @@ bool Merge(Json& shape, const Json& edit, const std::string& path, std::string& 
                 return false;
             }
             // The platform configuration files are whole documents; other values are ids and names.
-            const size_t limit = key.rfind("google_services_", 0) == 0 ? 256 * 1024 : 1024;
+            const size_t limit = key.rfind("platform_services_", 0) == 0 ? 256 * 1024 : 1024;
             if (value.get_ref<const std::string&>().size() > limit) {
                 error = where + ": longer than " + std::to_string(limit) + " bytes";
                 return false;

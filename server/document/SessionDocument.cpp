@@ -178,14 +178,14 @@ public:
 
     bool Attribution(const Json& session) {
         bool ok = true;
-        const Json* t = Object(session, "tenjin", "session", ok);
+        const Json* t = Object(session, "attribution", "session", ok);
         if (!t) return ok;
-        const std::string path = "session.tenjin";
+        const std::string path = "session.attribution";
         std::string ignored;
         for (const char* key : {"advertising_id", "ad_network", "campaign_id", "campaign_name", "site_id", "referrer",
                                 "deferred_deeplink_url"})
             if (!String(*t, key, path, ignored)) return false;
-        for (const char* key : {"is_init", "clicked_tenjin_link", "is_first_session"})
+        for (const char* key : {"is_init", "clicked_link", "is_first_session"})
             if (!Bool(*t, key, path, nullptr)) return false;
         return true;
     }

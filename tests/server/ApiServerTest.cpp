@@ -150,7 +150,7 @@ TEST(ApiServer, SettingsEditedByAnOperatorAnswerTheGameSettingsRequest) {
     httplib::Headers operatorHeaders{{"Authorization", std::string("Bearer ") + Testing::kToken}};
 
     auto put = server.Client().Put("/api/games/kestrune-arena-dev/settings", operatorHeaders,
-                                   R"({"name":"Arena","android_key":"com.kestrune.arena","facebook_client_token":"s3cret"})",
+                                   R"({"name":"Arena","android_key":"com.kestrune.arena","social_client_token":"s3cret"})",
                                    "application/json");
     ASSERT_TRUE(put);
     EXPECT_EQ(put->status, 200) << put->body;
@@ -167,7 +167,7 @@ TEST(ApiServer, SettingsEditedByAnOperatorAnswerTheGameSettingsRequest) {
     const Json data = Json::parse(answer->body)["data"];
     EXPECT_EQ(data["name"], "Arena");
     EXPECT_EQ(data["key"], "kestrune-arena-dev");
-    EXPECT_EQ(data["facebook_client_token"], "");
+    EXPECT_EQ(data["social_client_token"], "");
     EXPECT_EQ(server.Client().Get("/v6/games/setting/unknown-game/com.kestrune.arena")->status, 404);
     EXPECT_EQ(server.Client().Get("/v6/games/setting/kestrune-arena-dev/com.other.bundle")->status, 404);
 }

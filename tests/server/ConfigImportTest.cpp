@@ -52,9 +52,9 @@ protected:
 };
 
 TEST_F(ConfigImportTest, CopiesTheAnswerIntoTheAsset) {
-    Edit(R"({"key":"kestrune-arena-dev","name":"Kestrune Arena","facebook_app_id":"42","facebook_client_token":"s3cret",)"
-         R"("ios_key":"ios-1","google_services_android":"{\"project\":1}","applovin":{"adunits":{"android":)"
-         R"({"interstitial":"i-1","rewarded":"r-1","banner":""}}},"mmps":{"tenjin":{"active":false}},)"
+    Edit(R"({"key":"kestrune-arena-dev","name":"Kestrune Arena","social_app_id":"42","social_client_token":"s3cret",)"
+         R"("ios_key":"ios-1","platform_services_android":"{\"project\":1}","mediation":{"adunits":{"android":)"
+         R"({"interstitial":"i-1","rewarded":"r-1","banner":""}}},"mmps":{"attribution":{"active":false}},)"
          R"("aps_android":{"app_id":"hb-1"}})");
     const ImportResult result = Import();
     ASSERT_TRUE(result.ok) << result.message << " " << result.detail;

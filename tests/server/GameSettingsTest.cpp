@@ -11,16 +11,16 @@ using Json = nlohmann::json;
 TEST(GameSettings, EditsMergeOverTheCompleteRecord) {
     std::string normalised, error;
     ASSERT_TRUE(NormaliseGameSettings(
-        R"({"key":"someone-else","name":"Arena","mmps":{"tenjin":{"active":true}},"applovin":{"adunits":{"android":{"banner":"b-1"}}}})",
+        R"({"key":"someone-else","name":"Arena","mmps":{"attribution":{"active":true}},"mediation":{"adunits":{"android":{"banner":"b-1"}}}})",
         "arena", normalised, error))
         << error;
     const Json record = Json::parse(normalised);
     EXPECT_EQ(record["key"], "arena") << "the key is the game's, whatever the edit says";
     EXPECT_EQ(record["name"], "Arena");
-    EXPECT_EQ(record["mmps"]["tenjin"]["active"], true);
-    EXPECT_EQ(record["mmps"]["adjust"]["active"], false);
-    EXPECT_EQ(record["applovin"]["adunits"]["android"]["banner"], "b-1");
-    EXPECT_EQ(record["applovin"]["adunits"]["ios"]["banner"], "");
+    EXPECT_EQ(record["mmps"]["attribution"]["active"], true);
+    EXPECT_EQ(record["mmps"]["secondary"]["active"], false);
+    EXPECT_EQ(record["mediation"]["adunits"]["android"]["banner"], "b-1");
+    EXPECT_EQ(record["mediation"]["adunits"]["ios"]["banner"], "");
     EXPECT_EQ(record["aps_android"]["app_id"], "");
 }
 
@@ -31,9 +31,9 @@ TEST(GameSettings, RefusesUnknownKeysAndWrongKinds) {
     };
     const Case cases[] = {
         {R"({"nmae":"typo"})", "nmae: unknown setting"},
-        {R"({"mmps":{"tenjin":{"active":"yes"}}})", "mmps.tenjin.active: expected true or false"},
+        {R"({"mmps":{"attribution":{"active":"yes"}}})", "mmps.attribution.active: expected true or false"},
         {R"({"name":7})", "name: expected a string"},
-        {R"({"applovin":"none"})", "applovin: expected an object"},
+        {R"({"mediation":"none"})", "mediation: expected an object"},
         {R"([])", "settings: expected an object"},
         {R"(not json)", "not valid JSON"},
     };
@@ -46,12 +46,12 @@ TEST(GameSettings, RefusesUnknownKeysAndWrongKinds) {
 
 TEST(GameSettings, AnswerCarriesTheRecordWithoutItsSecret) {
     std::string normalised, error;
-    ASSERT_TRUE(NormaliseGameSettings(R"({"name":"Arena","facebook_client_token":"s3cret","facebook_app_id":"42"})",
+    ASSERT_TRUE(NormaliseGameSettings(R"({"name":"Arena","social_client_token":"s3cret","social_app_id":"42"})",
                                       "arena", normalised, error));
     const Json answer = Json::parse(GameSettingsAnswer(normalised));
     EXPECT_EQ(answer["data"]["name"], "Arena");
-    EXPECT_EQ(answer["data"]["facebook_app_id"], "42");
-    EXPECT_EQ(answer["data"]["facebook_client_token"], "");
+    EXPECT_EQ(answer["data"]["social_app_id"], "42");
+    EXPECT_EQ(answer["data"]["social_client_token"], "");
 }
 
 }  // namespace

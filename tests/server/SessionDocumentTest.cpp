@@ -101,7 +101,7 @@ TEST(SessionDocument, FaultsNameTheirPlace) {
         {"negative revenue", with(R"(,"ads_interstitial":[{"revenue":-1}])"), "session.ads_interstitial[0].revenue",
          "negative"},
         {"event count as text", with(R"(,"events":{"x":"1"})"), "session.events[\"x\"]", "expected a 32-bit integer"},
-        {"attribution flag as text", with(R"(,"tenjin":{"is_init":"true"})"), "session.tenjin.is_init",
+        {"attribution flag as text", with(R"(,"attribution":{"is_init":"true"})"), "session.attribution.is_init",
          "expected a boolean"},
         {"device figure as text", R"({"game_key":"g","device_memory_size":"8GB","session":{}})", "device_memory_size",
          "expected a 32-bit integer"},

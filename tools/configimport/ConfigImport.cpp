@@ -129,18 +129,18 @@ ImportResult ImportConfig(const ImportOptions& options) {
     if (Text(infos, {"name"}).empty()) return Fail(kFailedMessage, "the answer's settings have no name");
 
     asset["Name"] = Text(infos, {"name"});
-    asset["SocialAppId"] = Text(infos, {"facebook_app_id"});
+    asset["SocialAppId"] = Text(infos, {"social_app_id"});
     // The client token is a secret: builds take it from their environment, never from the asset.
     asset["iosStoreId"] = Text(infos, {"ios_key"});
-    asset["MmpAttribution"] = Flag(infos, {"mmps", "tenjin", "active"}, asset.value("MmpAttribution", true));
-    asset["AdNetworkAndroidAppId"] = Text(infos, {"admob_android_app_id"});
-    asset["AdNetworkIosAppId"] = Text(infos, {"admob_ios_app_id"});
-    asset["IosInterstitial"] = Text(infos, {"applovin", "adunits", "ios", "interstitial"});
-    asset["IosRewarded"] = Text(infos, {"applovin", "adunits", "ios", "rewarded"});
-    asset["IosBanner"] = Text(infos, {"applovin", "adunits", "ios", "banner"});
-    asset["AndroidInterstitial"] = Text(infos, {"applovin", "adunits", "android", "interstitial"});
-    asset["AndroidRewarded"] = Text(infos, {"applovin", "adunits", "android", "rewarded"});
-    asset["AndroidBanner"] = Text(infos, {"applovin", "adunits", "android", "banner"});
+    asset["MmpAttribution"] = Flag(infos, {"mmps", "attribution", "active"}, asset.value("MmpAttribution", true));
+    asset["AdNetworkAndroidAppId"] = Text(infos, {"ad_network_android_app_id"});
+    asset["AdNetworkIosAppId"] = Text(infos, {"ad_network_ios_app_id"});
+    asset["IosInterstitial"] = Text(infos, {"mediation", "adunits", "ios", "interstitial"});
+    asset["IosRewarded"] = Text(infos, {"mediation", "adunits", "ios", "rewarded"});
+    asset["IosBanner"] = Text(infos, {"mediation", "adunits", "ios", "banner"});
+    asset["AndroidInterstitial"] = Text(infos, {"mediation", "adunits", "android", "interstitial"});
+    asset["AndroidRewarded"] = Text(infos, {"mediation", "adunits", "android", "rewarded"});
+    asset["AndroidBanner"] = Text(infos, {"mediation", "adunits", "android", "banner"});
     asset["HeaderBiddingIosAppID"] = Text(infos, {"aps_ios", "app_id"});
     asset["HeaderBiddingIosInterstitial"] = Text(infos, {"aps_ios", "interstitial"});
     asset["HeaderBiddingIosRewarded"] = Text(infos, {"aps_ios", "rewarded"});
@@ -158,8 +158,8 @@ ImportResult ImportConfig(const ImportOptions& options) {
     // Each platform file is deleted and written anew, and only when the answer carries one.
     const fs::path folder = options.platformFilesDir.empty() ? fs::path(options.assetPath).parent_path() / "GameUtils"
                                                              : fs::path(options.platformFilesDir);
-    for (auto [key, name] : {std::pair{"google_services_android", kAndroidPlatformFile},
-                             std::pair{"google_services_ios", kIosPlatformFile}}) {
+    for (auto [key, name] : {std::pair{"platform_services_android", kAndroidPlatformFile},
+                             std::pair{"platform_services_ios", kIosPlatformFile}}) {
         const std::string content = Text(infos, {key});
         if (content.empty()) continue;
         std::error_code ec;
