@@ -51,7 +51,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_flag("--headless", headless, "Run the simulation without a window or sound device")->excludes(windowFlag);
     cli.add_flag("--demo", options.demo, "Headless: play a scripted series of levels and narrate it");
     auto* framesOption = cli.add_option("--frames", options.frames, "Frames to run, at least 1 (headless default: 600)")
-                             ->check(CLI::PositiveNumber);
+                             ->check(CLI::Validator(
+                                 [](std::string& text) -> std::string {
+                                     int value = 0;
+                                     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                                     if (error != std::errc() || end != text.data() + text.size() || value < 1)
+                                         return "'" + text + "' is not a whole number of at least 1";
+                                     return {};
+                                 },
+                                 "INT >= 1"));
     std::string seedText;
     cli.add_option("--seed", seedText, "Seed of the run's random source (0 to 18446744073709551615)");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/kestrune)");
