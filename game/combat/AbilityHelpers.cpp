@@ -32,7 +32,9 @@ void OnKeyFrame(Monster& caster, std::function<void()> listener) {
         listener();
         return;
     }
-    relay->ListenOnly(std::move(listener));
+    // Only the latest request fires at the key frames: an earlier pending one is dropped.
+    relay->animationKeyTrigger().Clear();
+    relay->animationKeyTrigger().Subscribe(std::move(listener));
 }
 
 }  // namespace Kestrune::AbilitySteps

@@ -2,10 +2,9 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/base/VXBehaviour.h"
+#include "game/entities/IDamageable.h"
 
 namespace Kestrune {
-
-class IDamageable;
 
 /// Turns a projectile's hit into damage: the entity hit directly, and for an explosive shot everything
 /// within `radius` of the hit point (each entity once per collider; its invincibility window makes only the

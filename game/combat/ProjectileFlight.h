@@ -3,6 +3,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/TypeInfo.h"
 
 #include <cstdint>

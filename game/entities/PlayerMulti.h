@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
 #include "game/base/VXBehaviour.h"
 #include "game/entities/PlayerMultiInfo.h"
 
 #include <glm/vec3.hpp>
 
 namespace ash {
-class Node;
 class UIImage;
 class UIText;
 }  // namespace ash

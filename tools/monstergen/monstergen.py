@@ -109,7 +109,7 @@ def monster_controller():
                   {"name": "Hit", "length": 0.35, "loop": False, "curves": hit},
                   {"name": "Death", "length": 0.8, "loop": False, "curves": death},
                   {"name": "Shoot", "length": 0.5, "loop": False, "curves": attack,
-                   "events": [{"time": 0.2, "method": "AnimationKeyTrigger"}]}],
+                   "events": [{"time": 0.2, "method": "FireAnimationEvent"}]}],
         "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}, {"name": "Run", "clip": "Run"},
                    {"name": "Attack", "clip": "Attack"}, {"name": "Hit", "clip": "Hit"},
                    {"name": "Death", "clip": "Death"}, {"name": "Shoot", "clip": "Shoot"}],
