@@ -26,6 +26,10 @@ struct AppOptions {
     int height = 0;
     /// Window: start the first level at once instead of waiting on the home screen.
     bool play = false;
+    /// The player's side is played by the bot (headless: a series of levels reported as JSON lines).
+    bool autoplay = false;
+    /// Headless autoplay: levels to play.
+    int levels = 5;
     /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
     std::string panel;
     /// Interface language code to switch to at start ("" keeps the stored one).

@@ -1,5 +1,7 @@
 #include "app/HeadlessRun.h"
 
+#include "app/AutoplayRun.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -81,6 +83,13 @@ int runScene(const AppOptions& options, const std::filesystem::path& dataDir, st
 }  // namespace
 
 int RunHeadless(const AppOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    if (options.autoplay) {
+        const AutoplayResult result = RunAutoplay(
+            AutoplayOptions{.dataDir = dataDir, .resourcesDir = options.resourcesDir, .seed = options.seed,
+                            .levels = options.levels},
+            out);
+        return result.ok ? 0 : 1;
+    }
     return options.demo ? runDemo(options, dataDir, out) : runScene(options, dataDir, out);
 }
 

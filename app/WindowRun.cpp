@@ -1,5 +1,7 @@
 #include "app/WindowRun.h"
 
+#include "app/InputBindings.h"
+#include "game/ai/PlayerBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/draw/UIRenderer.h"
 #include "game/base/GameConfig.h"
 #include "game/core/Game.h"
+#include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
@@ -57,6 +60,30 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
+/// Window autoplay: a result stays on screen for a moment, then the next level is built and played.
+class AutoplayFlow {
+public:
+    static constexpr double RESULT_SECONDS = 3.0;
+
+    void Tick(Game* game, double now) {
+        if (!game) return;
+        const Game::States state = game->state();
+        if (state == Game::States::Home) game->SetState(Game::States::Playing);
+        if (state != Game::States::Win && state != Game::States::Lose) {
+            _resultSince = -1.0;
+            return;
+        }
+        if (_resultSince < 0.0) _resultSince = now;
+        if (now - _resultSince >= RESULT_SECONDS) {
+            game->SetState(Game::States::Home);
+            game->SetState(Game::States::Playing);
+        }
+    }
+
+private:
+    double _resultSince = -1.0;
+};
+
 /// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
 /// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
 /// starting to move there. True when the run should end.
@@ -80,26 +107,14 @@ bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
     const bool moving = glm::length(input.MoveAxis()) > 0.5f;
     if (game->state() == Game::States::Home && (input.ActionPressed("Play") || moving))
         game->SetState(Game::States::Playing);
+    // From a result, the same key builds the next level and plays it.
+    if ((game->state() == Game::States::Win || game->state() == Game::States::Lose) && input.ActionPressed("Play")) {
+        game->SetState(Game::States::Home);
+        game->SetState(Game::States::Playing);
+    }
     return false;
 }
 
-void bindActions(ash::Input& input) {
-    input.Bind("Ability1", ash::Binding::Of(ash::Key::J));
-    input.Bind("Ability1", ash::Binding::Of(ash::MouseButton::Right));
-    input.Bind("Ability1", ash::Binding::Of(ash::GamepadButton::A));
-    input.Bind("Ability2", ash::Binding::Of(ash::Key::K));
-    input.Bind("Ability2", ash::Binding::Of(ash::MouseButton::Middle));
-    input.Bind("Ability2", ash::Binding::Of(ash::GamepadButton::B));
-    input.Bind("ZoomIn", ash::Binding::Of(ash::Key::Q));
-    input.Bind("ZoomIn", ash::Binding::Of(ash::GamepadButton::RightShoulder));
-    input.Bind("ZoomOut", ash::Binding::Of(ash::Key::E));
-    input.Bind("ZoomOut", ash::Binding::Of(ash::GamepadButton::LeftShoulder));
-    input.Bind("Play", ash::Binding::Of(ash::Key::Space));
-    input.Bind("Play", ash::Binding::Of(ash::Key::Enter));
-    input.Bind("Play", ash::Binding::Of(ash::GamepadButton::Start));
-    input.Bind("Back", ash::Binding::Of(ash::Key::Escape));
-    input.Bind("Back", ash::Binding::Of(ash::GamepadButton::Back));
-}
 
 }  // namespace
 
@@ -141,7 +156,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
     ui.SetFont(&fontAtlas);
     scene.AddSystem<ash::UIRenderSystem>(uiRenderer, ui, *window);
     ash::Input& input = scene.AddSystem<ash::Input>();
-    bindActions(input);
+    BindGameActions(input);
     ash::WindowInput windowInput(input);
 
     if (!session.Start()) {
@@ -154,6 +169,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         if (GameUtils::I18nManager* i18n = publisher->i18nManager().Get()) i18n->SwitchLanguage(options.language);
     bool panelPending = publisher && !options.panel.empty();
 
+    PlayerBot bot;
+    AutoplayFlow autoplayFlow;
     FrameClock clock;
     bool focused = window->HasFocus();
     int frames = 0;
@@ -174,6 +191,10 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);
+        if (options.autoplay) {
+            bot.Tick(scene, input);
+            autoplayFlow.Tick(session.Context().services.game.Get(), app.GetTime().RealTime());
+        }
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

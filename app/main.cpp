@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRun.h"
+#include "app/TempDataDir.h"
 #include "app/WindowRun.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
@@ -8,6 +9,8 @@
 #include "game/publisher/Secrets.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -25,7 +28,19 @@ int main(int argc, char** argv) {
     }
     const AppOptions& options = *parsed.options;
 
-    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = options.dataDir,
+    // Throwaway headless runs never touch the player's own progress unless asked to.
+    std::optional<TempDataDir> scratch;
+    std::string dataOverride = options.dataDir;
+    if (dataOverride.empty() && options.mode == RunMode::Headless && (options.demo || options.autoplay)) {
+        scratch.emplace();
+        if (!scratch->Ok()) {
+            std::cerr << scratch->Error() << '\n';
+            return 1;
+        }
+        dataOverride = scratch->Path().string();
+        std::cerr << "using a fresh temporary data folder " << dataOverride << " (removed at exit; --data-dir keeps one)\n";
+    }
+    const ash::DataDir dataDir = ash::ResolveDataDir(ash::DataDirOptions{.override = dataOverride,
                                                                          .environmentVariable = Kestrune::GameConfig::DATA_DIR_VARIABLE,
                                                                          .folderName = Kestrune::GameConfig::DATA_FOLDER});
     if (!dataDir.Ok()) {

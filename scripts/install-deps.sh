@@ -32,5 +32,8 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install (unattended upgrades, a second terminal) holds the package manager's lock: wait for it
+# rather than fail. apt-get's own lock timeout covers the dpkg lock too.
+LOCK_WAIT="-o DPkg::Lock::Timeout=600"
+$SUDO apt-get $LOCK_WAIT update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get $LOCK_WAIT install -y --no-install-recommends "${missing[@]}"

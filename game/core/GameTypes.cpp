@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/resources/Resources.h"
+#include "game/ai/AiComponents.h"
 #include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterCoreComponents(registry);
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
+    RegisterAiTypes(resources);
     RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }

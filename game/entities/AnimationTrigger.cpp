@@ -18,4 +18,9 @@ void AnimationTrigger::SoundSwoosh() {
 
 void AnimationTrigger::SoundSlap() { PlayEntitySound(*this, "Slap", 1.f, 0.8f, 1.2f); }
 
+void AnimationTrigger::ListenOnly(std::function<void()> listener) {
+    _animationKeyTrigger.Clear();
+    _animationKeyTrigger.Subscribe(std::move(listener));
+}
+
 }  // namespace Kestrune

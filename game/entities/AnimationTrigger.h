@@ -12,12 +12,15 @@ class AnimationTrigger : public VXBehaviour {
     template <class F>
     static void Reflect(F& f) {
         f.Method("FireAnimationEvent", &AnimationTrigger::FireAnimationEvent);
+        f.Method("AnimationKeyTrigger", &AnimationTrigger::AnimationKeyTrigger);
         f.Method("SoundRockFloor", &AnimationTrigger::SoundRockFloor);
         f.Method("SoundSwoosh", &AnimationTrigger::SoundSwoosh);
         f.Method("SoundSlap", &AnimationTrigger::SoundSlap);
     }
 
     void FireAnimationEvent() { _animationKeyTrigger.Raise(); }
+    /// The same strike moment, under the name the abilities' gestures use.
+    void AnimationKeyTrigger() { _animationKeyTrigger.Raise(); }
     /// One of the three punches, then the wall breaking.
     void SoundRockFloor();
     /// One of the four swipes.
@@ -26,6 +29,8 @@ class AnimationTrigger : public VXBehaviour {
 
     /// Raised at the strike key frame of an attack.
     ash::Event<>& animationKeyTrigger() { return _animationKeyTrigger; }
+    /// Replaces every pending listener with `listener`: only the latest request fires at the key frames.
+    void ListenOnly(std::function<void()> listener);
 
 private:
     ash::Event<> _animationKeyTrigger;

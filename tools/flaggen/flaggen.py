@@ -1,172 +1,197 @@
 #!/usr/bin/env python3
-"""Draws the language button's flags, simplified to read at button size, as PNG files.
+"""Draws the name tags' country flags: resources/Flags/<CODE>.png, one per language code the publisher's
+store keeps (the tag of a player whose device speaks that language). Each flag is built from stripes,
+crosses and discs, small (48 x 32) and simplified so it reads at tag size. Also the round pictures of the
+on-screen stick: resources/UI/Disc.png and resources/UI/Ring.png (white, soft-edged, tinted in use). Output is deterministic: run it
+after changing a design and commit the files. `--check` compares instead of writing and fails when a
+committed file is out of date.
 
-    python3 tools/flaggen/flaggen.py resources/Sprites/I18n
-
-Each flag is a function of the pixel's position (u, v in 0..1, v down) returning an RGB colour, sampled
-4x4 per pixel so edges are smooth. Only the standard library is used.
+    python3 tools/flaggen/flaggen.py [--out resources] [--check]
 """
-import math
-import os
+import argparse
+import pathlib
 import struct
 import sys
 import zlib
 
-WIDTH, HEIGHT = 96, 64
+W, H = 48, 32
 
 RED = (206, 17, 38)
 WHITE = (255, 255, 255)
-BLUE = (0, 36, 125)
+BLUE = (0, 56, 168)
+NAVY = (1, 33, 105)
 BLACK = (0, 0, 0)
 GOLD = (255, 206, 0)
-GREEN = (0, 140, 69)
 YELLOW = (255, 222, 0)
+GREEN = (0, 146, 70)
+DARK_GREEN = (0, 102, 51)
+SAFFRON = (255, 153, 51)
+SKY = (0, 87, 183)
+ORANGE = (255, 130, 0)
 
 
-def stripes(colours, vertical):
-    def draw(u, v):
-        t = u if vertical else v
-        return colours[min(int(t * len(colours)), len(colours) - 1)]
-    return draw
+def hstripes(*colours, weights=None):
+    weights = weights or [1] * len(colours)
+    total = sum(weights)
+
+    def paint(x, y):
+        edge = 0
+        for colour, weight in zip(colours, weights):
+            edge += weight
+            if y * total < edge * H:
+                return colour
+        return colours[-1]
+    return paint
 
 
-def star(cx, cy, r, angle=-math.pi / 2):
-    """The five-pointed star centred at (cx, cy), outer radius r (in height units), as a test."""
-    points = []
-    for i in range(10):
-        rad = r if i % 2 == 0 else r * 0.382
-        a = angle + i * math.pi / 5
-        points.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
+def vstripes(*colours, weights=None):
+    weights = weights or [1] * len(colours)
+    total = sum(weights)
 
-    def inside(x, y):
-        hit = False
-        for i in range(10):
-            (x1, y1), (x2, y2) = points[i], points[(i + 1) % 10]
-            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
-                hit = not hit
-        return hit
-    return inside
+    def paint(x, y):
+        edge = 0
+        for colour, weight in zip(colours, weights):
+            edge += weight
+            if x * total < edge * W:
+                return colour
+        return colours[-1]
+    return paint
 
 
-def union(u, v):
-    x, y = u * 3.0, v * 2.0  # flag units: 3 x 2
-    def near_diagonal(width):
-        d1 = abs(y - x * 2 / 3) / math.hypot(1, 2 / 3)
-        d2 = abs(y - (2 - x * 2 / 3)) / math.hypot(1, 2 / 3)
-        return min(d1, d2) < width
-    if abs(x - 1.5) < 0.2 or abs(y - 1.0) < 0.2:
+def field(colour):
+    return lambda x, y: colour
+
+
+def disc(base, colour, cx, cy, r):
+    def paint(x, y):
+        if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+            return colour
+        return base(x, y)
+    return paint
+
+
+def split_disc(base, top, bottom, cx, cy, r):
+    def paint(x, y):
+        if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+            return top if y + 0.5 < cy else bottom
+        return base(x, y)
+    return paint
+
+
+def nordic(base, colour, width, outline=None, outline_width=0):
+    cx = W * 0.36
+
+    def paint(x, y):
+        dx, dy = abs(x + 0.5 - cx), abs(y + 0.5 - H / 2)
+        if dx < width / 2 or dy < width / 2:
+            return colour
+        if outline and (dx < width / 2 + outline_width or dy < width / 2 + outline_width):
+            return outline
+        return base(x, y)
+    return paint
+
+
+def union(x, y):
+    """A simplified saltire-and-cross flag for English."""
+    u, v = (x + 0.5) / W - 0.5, (y + 0.5) / H - 0.5
+    if abs(u) < 0.06 or abs(v) < 0.09:
         return RED
-    if abs(x - 1.5) < 0.33 or abs(y - 1.0) < 0.33:
+    if abs(u) < 0.11 or abs(v) < 0.16:
         return WHITE
-    if near_diagonal(0.07):
+    d1, d2 = abs(u * H / W * 1.5 - v), abs(u * H / W * 1.5 + v)
+    if min(d1, d2) < 0.04:
         return RED
-    if near_diagonal(0.2):
+    if min(d1, d2) < 0.09:
         return WHITE
-    return BLUE
+    return NAVY
 
 
-def china(u, v):
-    x, y = u * 1.5, v  # height units
-    if star(0.25, 0.25, 0.15)(x, y):
-        return GOLD
-    for sx, sy in ((0.5, 0.1), (0.6, 0.2), (0.6, 0.35), (0.5, 0.45)):
-        if star(sx, sy, 0.05, math.atan2(0.25 - sy, 0.25 - sx))(x, y):
-            return GOLD
-    return (222, 41, 16)
-
-
-def japan(u, v):
-    return (188, 0, 45) if math.hypot((u - 0.5) * 1.5, v - 0.5) < 0.3 else WHITE
-
-
-def korea(u, v):
-    x, y = (u - 0.5) * 1.5, v - 0.5
-    r = math.hypot(x, y)
-    if r < 0.25:
-        # The two commas: the upper half red, the lower blue, with the S-curve of two small circles.
-        if math.hypot(x + 0.125, y) < 0.125:
-            return RED
-        if math.hypot(x - 0.125, y) < 0.125:
-            return (0, 71, 160)
-        return RED if y < 0 else (0, 71, 160)
-    # The four trigrams, as three bars at each corner along the diagonals.
-    for sx, sy in ((-1, -1), (1, 1), (1, -1), (-1, 1)):
-        ax, ay = sx * 0.45, sy * 0.33
-        dx, dy = x - ax, y - ay
-        along = (dx * sy - dy * sx) / math.sqrt(2)   # across the diagonal
-        across = (dx * sx + dy * sy) / math.sqrt(2)  # along the diagonal, from the corner group's centre
-        if abs(along) < 0.09 and abs(across) < 0.09 and (abs(across) % 0.066) < 0.04:
-            return BLACK
-    return WHITE
-
-
-def turkey(u, v):
-    x, y = u * 1.5, v
-    outer = math.hypot(x - 0.5, y - 0.5) < 0.25
-    inner = math.hypot(x - 0.5625, y - 0.5) < 0.2
-    if (outer and not inner) or star(0.87, 0.5, 0.125, math.pi)(x, y):
-        return WHITE
-    return (227, 10, 23)
-
-
-def spain(u, v):
-    return (198, 11, 30) if v < 0.25 or v >= 0.75 else (255, 196, 0)
-
-
-def portugal(u, v):
-    if math.hypot((u - 0.4) * 1.5, v - 0.5) < 0.17 and math.hypot((u - 0.4) * 1.5, v - 0.5) > 0.12:
-        return GOLD
-    return (0, 102, 0) if u < 0.4 else (255, 0, 0)
+def bar(base, colour, x0, x1):
+    return lambda x, y: colour if x0 <= x < x1 else base(x, y)
 
 
 FLAGS = {
     "EN": union,
-    "FR": stripes([(0, 85, 164), WHITE, (239, 65, 53)], True),
-    "DE": stripes([BLACK, (221, 0, 0), GOLD], False),
-    "IT": stripes([GREEN, WHITE, (205, 33, 42)], True),
-    "RU": stripes([WHITE, (0, 57, 166), (213, 43, 30)], False),
-    "ES": spain,
-    "PT": portugal,
-    "ZH": china,
-    "JA": japan,
-    "KO": korea,
-    "TR": turkey,
+    "FR": vstripes(BLUE, WHITE, RED),
+    "DE": hstripes(BLACK, RED, GOLD),
+    "ES": hstripes(RED, YELLOW, RED, weights=[1, 2, 1]),
+    "IT": vstripes(GREEN, WHITE, RED),
+    "PT": disc(vstripes(DARK_GREEN, RED, weights=[2, 3]), YELLOW, W * 0.4, H / 2, 7),
+    "RU": hstripes(WHITE, BLUE, RED),
+    "ZH": disc(field(RED), YELLOW, 10, 9, 5),
+    "JA": disc(field(WHITE), (188, 0, 45), W / 2, H / 2, 9.5),
+    "KO": split_disc(field(WHITE), (205, 46, 58), (0, 71, 160), W / 2, H / 2, 8),
+    "TR": disc(disc(field(RED), WHITE, 18, 16, 8), RED, 20.5, 16, 6.5),
+    "AR": bar(field(DARK_GREEN), WHITE, 0, 12),
+    "PL": hstripes(WHITE, RED),
+    "NL": hstripes((174, 28, 40), WHITE, (33, 70, 139)),
+    "SV": nordic(field((0, 106, 167)), (254, 204, 0), 6),
+    "ID": hstripes(RED, WHITE),
+    "TH": hstripes(RED, WHITE, NAVY, WHITE, RED, weights=[1, 1, 2, 1, 1]),
+    "VI": disc(field((218, 37, 29)), YELLOW, W / 2, H / 2, 7),
+    "HI": disc(hstripes(SAFFRON, WHITE, (19, 136, 8)), NAVY, W / 2, H / 2, 4.5),
+    "UK": hstripes(SKY, (255, 215, 0)),
+    "NO": nordic(field((186, 12, 47)), NAVY, 4, WHITE, 2),
+    "FI": nordic(field(WHITE), (0, 47, 108), 7),
+    "DA": nordic(field((200, 16, 46)), WHITE, 5),
+    "EL": nordic(hstripes(*([(13, 94, 175), WHITE] * 4 + [(13, 94, 175)])), WHITE, 0),
+    "HU": hstripes((205, 42, 62), WHITE, (67, 111, 77)),
+    "RO": vstripes((0, 43, 127), (252, 209, 22), (206, 17, 38)),
+    "CS": hstripes(WHITE, (215, 20, 26)),
+    "MS": hstripes(*([(204, 0, 1), WHITE] * 4)),
 }
 
 
-def render(draw):
+def round_picture(size, inner):
+    """White disc (inner 0) or ring (inner: the hole's radius as a fraction), alpha-antialiased edges."""
+    def paint(x, y):
+        r = ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 / (size / 2)
+        outer_alpha = max(0.0, min(1.0, (1.0 - r) * size / 2))
+        inner_alpha = 1.0 if inner == 0 else max(0.0, min(1.0, (r - inner) * size / 2))
+        return (255, 255, 255, round(255 * outer_alpha * inner_alpha))
+    return paint
+
+
+def png(paint, width=W, height=H):
     rows = []
-    samples = 4
-    for py in range(HEIGHT):
-        row = bytearray([0])  # filter: none
-        for px in range(WIDTH):
-            acc = [0, 0, 0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = draw((px + (sx + 0.5) / samples) / WIDTH, (py + (sy + 0.5) / samples) / HEIGHT)
-                    for i in range(3):
-                        acc[i] += c[i]
-            row += bytes(int(a / samples ** 2 + 0.5) for a in acc)
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            c = paint(x, y)
+            row.extend(c[:3])
+            row.append(c[3] if len(c) > 3 else 255)
         rows.append(bytes(row))
-    return b"".join(rows)
+    raw = b"".join(rows)
 
-
-def png(pixels):
     def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b"")
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "resources/Sprites/I18n"
-    os.makedirs(out, exist_ok=True)
-    for code, draw in FLAGS.items():
-        with open(os.path.join(out, code + ".png"), "wb") as f:
-            f.write(png(render(draw)))
-    print(f"{len(FLAGS)} flags written to {out}")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
+    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    pictures = {f"Flags/{code}.png": png(paint) for code, paint in FLAGS.items()}
+    pictures["UI/Disc.png"] = png(round_picture(64, 0), 64, 64)
+    pictures["UI/Ring.png"] = png(round_picture(128, 0.86), 128, 128)
+    stale = []
+    for relative, data in pictures.items():
+        path = out / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if args.check:
+            if not path.exists() or path.read_bytes() != data:
+                stale.append(str(path))
+        else:
+            path.write_bytes(data)
+    if stale:
+        print("out of date (run tools/flaggen/flaggen.py):", *stale, sep="\n  ", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -416,6 +416,9 @@ def render(document):
     return text + "\n"
 
 
+RIVAL_SIGHT = 40
+
+
 def outputs():
     files = {}
     for name, make in meshes.MESHES.items():
@@ -439,6 +442,10 @@ def outputs():
         template, material = ghost(kind)
         if kind == "RivalGhost":
             template["components"][2]["type"] = "EnemyGhost"
+            # Rivals look for monsters across the arena and take one on touch, as the player's ghost does.
+            detector = next(c for c in template["components"] if c["type"] == "RadiusTargetDetector")
+            detector["fields"]["aggroRadius"] = RIVAL_SIGHT
+            template["components"].append({"type": "AIGhost", "fields": {"possessRange": 1.6}})
         files[f"Ghosts/{kind}.json"] = render(template)
         files[f"Materials/Ghosts/{kind}.json"] = render(material)
     for name, template in effects().items():

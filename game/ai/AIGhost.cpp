@@ -1,0 +1,65 @@
+#include "game/ai/AIGhost.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "game/ai/AIMonster.h"
+#include "game/ai/ATargetDetector.h"
+#include "game/core/VXTool.h"
+#include "game/entities/AGhost.h"
+#include "game/entities/Monster.h"
+#include "game/entities/MvtController.h"
+
+namespace Kestrune {
+
+void AIGhost::OnCreate() {
+    VXBehaviour::OnCreate();
+    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &AIGhost::OnGameStateChanged);
+    _myGhost = GetNode().GetComponent<AGhost>();
+    AGhost* ghost = _myGhost.Get();
+    if (!ghost) return;
+    ghost->onKilled().Subscribe(this, [this] { SetEnabled(false); });
+    ghost->onMonsterPossessed().Subscribe(this, [](Monster* monster) {
+        if (monster && !monster->GetNode().GetComponent<AIMonster>()) monster->GetNode().AddComponent<AIMonster>();
+    });
+    ghost->onMonsterExited().Subscribe(this, [this](Monster*) { _waitTimer = WAIT_TIME_DEFAULT; });
+    // A ghost placed while a level is already being played starts its delay now.
+    if (const Game* game = GAME().Get(); game && game->state() == Game::States::Playing)
+        OnGameStateChanged(Game::States::Playing);
+}
+
+void AIGhost::OnGameStateChanged(Game::States state) {
+    if (state == Game::States::Playing) _machineDueAt = GetTime().GameTime() + START_DELAY;
+}
+
+void AIGhost::InitStateMachine() {
+    AGhost* ghost = _myGhost.Get();
+    ATargetDetector* detector = ghost ? ghost->aTargetDetector.Get() : nullptr;
+    MvtController* mvt = ghost ? ghost->mvtController.Get() : nullptr;
+    if (!detector || !mvt) return;
+    if (_stateMachine && _stateMachine->currentState()) _stateMachine->currentState()->Exit();
+    _stateMachine = std::make_unique<StateMachine>();
+    _roaming = std::make_unique<RoamingState>(*mvt);
+    _chasing = std::make_unique<ChasingState>(*mvt, *detector);
+    ash::Ref<ATargetDetector> d = detector;
+    _stateMachine->AddAnyTransition(*_roaming, [this, d] { return !d || !d->currentTarget() || _waitTimer > 0.f; });
+    _stateMachine->AddTransition(*_roaming, *_chasing, [d] { return d && d->currentTarget(); });
+    _stateMachine->SetState(*_roaming);
+}
+
+void AIGhost::OnUpdate() {
+    if (_machineDueAt >= 0.0 && GetTime().GameTime() >= _machineDueAt) {
+        _machineDueAt = -1.0;
+        InitStateMachine();
+    }
+    if (_stateMachine) _stateMachine->Tick();
+    AGhost* ghost = _myGhost.Get();
+    const Game* game = GAME().Get();
+    ATargetDetector* detector = ghost ? ghost->aTargetDetector.Get() : nullptr;
+    ash::Node* target = detector ? detector->currentTarget() : nullptr;
+    if (game && game->state() == Game::States::Playing && target && _waitTimer <= 0.f &&
+        Vector3Helper::IsInRange(GetNode().Position(), target->Position(), possessRange))
+        ghost->TryPossessMonster(target);
+    if (_waitTimer > 0.f) _waitTimer -= GetTime().Delta();
+}
+
+}  // namespace Kestrune

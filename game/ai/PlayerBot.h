@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/core/Ref.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <vector>
+
+namespace ash {
+class Collider;
+class Input;
+class Node;
+class Scene;
+}  // namespace ash
+
+namespace Kestrune {
+
+class AbilityHolder;
+class Monster;
+
+/// Plays the player's side through the same stick and buttons a person uses: the free ghost floats to the
+/// nearest free monster, a possessed monster walks to the nearest rival, uses both abilities when they are
+/// ready and the rival is within reach, and backs away while its health is low and its abilities cool.
+class PlayerBot {
+public:
+    static constexpr float SIGHT = 60.f;
+    static constexpr float RETREAT_HEALTH = 0.3f;
+    static constexpr float REPLAN_INTERVAL = 0.5f;
+    static constexpr int MAX_CANDIDATES = 32;
+    static constexpr double STALL_SECONDS = 3.0;
+    /// How far ahead a walking body checks for floor, metres.
+    static constexpr float LOOK_AHEAD = 1.5f;
+    static constexpr double BACK_OFF_SECONDS = 0.8;
+
+    /// Feeds `input` for the coming frame. Call once per frame before the frame runs.
+    void Tick(ash::Scene& scene, ash::Input& input);
+    /// Releases the stick and the buttons (between levels).
+    void Release(ash::Input& input);
+
+    /// Ability uses the game accepted since the last reset.
+    int AbilitiesUsed() const { return _abilitiesUsed; }
+    void ResetCounters() { _abilitiesUsed = 0; }
+
+    /// The stick deflection that the player's steering turns into world direction `wanted`, for a camera
+    /// with this forward and right (inverse of the steering on the ground plane).
+    static glm::vec2 StickFor(glm::vec3 wanted, glm::vec3 cameraForward, glm::vec3 cameraRight);
+
+private:
+    ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);
+    ash::Node* NearestRival(ash::Scene& scene, const Monster& own, glm::vec3 from);
+    glm::vec3 SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to);
+    static bool GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction);
+    void Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted);
+
+    std::array<ash::Collider*, MAX_CANDIDATES> _found{};
+    std::vector<glm::vec3> _corners;
+    size_t _corner = 0;
+    double _pathTime = -1e9;
+    glm::vec3 _pathGoal{0.f};
+    std::array<bool, 2> _held{};
+    std::array<ash::Ref<AbilityHolder>, 2> _pressedSlot;
+    int _abilitiesUsed = 0;
+    ash::Ref<ash::Node> _lastRival;
+    float _lastRivalHps = 0.f;
+    double _lastProgress = 0.0;
+    double _backOffUntil = -1.0;
+};
+
+}  // namespace Kestrune
+#include "game/combat/AbilityHolder.h"
+#include "engine/scene/Node.h"

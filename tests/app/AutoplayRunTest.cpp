@@ -1,0 +1,87 @@
+#include "app/AutoplayRun.h"
+#include "app/TempDataDir.h"
+#include "game/base/GameContext.h"
+#include "game/core/GameSession.h"
+#include "game/core/Player.h"
+#include "game/entities/PlayerGhost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace Kestrune::App {
+namespace {
+
+constexpr int kLevels = 5;
+
+AutoplayOptions Options(const TempDataDir& dir, int levels, uint64_t seed) {
+    AutoplayOptions options;
+    options.dataDir = dir.Path();
+    options.resourcesDir = ASH_TEST_RESOURCES;
+    options.levels = levels;
+    options.seed = seed;
+    return options;
+}
+
+/// Level 2's player ghost dies 10 s in, the first time that level is played.
+void LoseLevelTwoOnce(AutoplayOptions& options) {
+    auto lost = std::make_shared<bool>(false);
+    options.beforeFrame = [lost](GameSession& session, int level, double seconds) {
+        if (*lost || level != 2 || seconds < 10.0) return;
+        const Player* player = session.Context().services.player.Get();
+        if (PlayerGhost* ghost = player ? player->playerGhost() : nullptr) {
+            ghost->Kill();
+            *lost = true;
+        }
+    };
+}
+
+// A bot run over the real levels, with one level lost on purpose: the results must include both endings,
+// the stored level must count the wins, and a second run with the same seed on a fresh folder must print
+// the same bytes.
+TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
+    TempDataDir first;
+    ASSERT_TRUE(first.Ok()) << first.Error();
+    std::ostringstream out;
+    AutoplayOptions options = Options(first, kLevels, 1);
+    LoseLevelTwoOnce(options);
+    const AutoplayResult result = RunAutoplay(options, out);
+    ASSERT_TRUE(result.ok) << out.str();
+    ASSERT_EQ(result.levels.size(), size_t(kLevels));
+    int wins = 0, losses = 0;
+    for (const LevelReport& level : result.levels) {
+        wins += level.result == "win";
+        losses += level.result == "lose";
+        EXPECT_FALSE(level.templatePath.empty());
+    }
+    EXPECT_GT(wins, 0) << out.str();
+    EXPECT_EQ(losses, 1) << out.str();
+    EXPECT_EQ(result.levels[1].playerDeaths, 1);
+    // Levels start at 1 and only wins advance them; a lost level is played again with the same number.
+    EXPECT_EQ(result.storedLevel, result.levels.front().level + wins);
+    for (size_t i = 1; i < result.levels.size(); ++i)
+        EXPECT_EQ(result.levels[i].level, result.levels[i - 1].level + (result.levels[i - 1].result == "win"));
+
+    TempDataDir second;
+    std::ostringstream again;
+    AutoplayOptions repeat = Options(second, kLevels, 1);
+    LoseLevelTwoOnce(repeat);
+    ASSERT_TRUE(RunAutoplay(repeat, again).ok);
+    EXPECT_EQ(again.str(), out.str());
+}
+
+TEST(AutoplayRun, ALevelPastTheLimitIsReportedAsATimeout) {
+    TempDataDir dir;
+    AutoplayOptions options = Options(dir, 1, 3);
+    options.timeLimitSeconds = 2.f;
+    std::ostringstream out;
+    const AutoplayResult result = RunAutoplay(options, out);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.levels.size(), 1u);
+    EXPECT_EQ(result.levels[0].result, "timeout");
+    EXPECT_NE(out.str().find(R"("timeouts":1)"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace Kestrune::App

@@ -1,0 +1,89 @@
+#include "tests/game/ai/AiWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace Kestrune::test {
+namespace {
+
+class GhostAiTest : public ::testing::Test, public AiWorld {
+protected:
+    void SetUp() override {
+        BuildLevel();
+        Frames(1);
+    }
+};
+
+TEST_F(GhostAiTest, WaitsFourSecondsAfterPlayStartsThenTakesTheNearestFreeMonster) {
+    EnemyGhost& rival = SmartRival({0.f, 0.5f, 10.f});
+    Monster& far = SpawnMonster({12.f, 0.5f, 10.f}, 100.f, 1);
+    Monster& near = SpawnMonster({-6.f, 0.5f, 10.f}, 100.f, 2);
+    Frames(2);
+    Play();
+    const glm::vec3 start = rival.GetNode().Position();
+    Seconds(3.9f);
+    EXPECT_LT(glm::distance(rival.GetNode().Position(), start), 0.01f);
+    Seconds(4.f);
+    EXPECT_EQ(rival.currentMonster(), &near);
+    EXPECT_NE(near.GetNode().GetComponent<AIMonster>(), nullptr);
+    EXPECT_EQ(far.myGhost(), nullptr);
+}
+
+TEST_F(GhostAiTest, TakenAndDeadMonstersAreNotChosen) {
+    EnemyGhost& rival = SmartRival({0.f, 0.5f, 10.f});
+    Monster& taken = SpawnMonster({-3.f, 0.5f, 10.f}, 100.f, 1);
+    Monster& dead = SpawnMonster({3.f, 0.5f, 10.f}, 100.f, 2);
+    Monster& free = SpawnMonster({0.f, 0.5f, 18.f}, 100.f, 3);
+    Frames(2);
+    EnemyGhost& other = SpawnRival({-3.f, 30.f, 10.f});
+    Frames(1);
+    // Abandoned for good: taken once, its ghost thrown out by its death.
+    other.PossessMonster(dead);
+    Frames(1);
+    dead.Kill();
+    Frames(2);
+    other.PossessMonster(taken);
+    Frames(2);
+    Play();
+    Seconds(8.f);
+    EXPECT_EQ(rival.currentMonster(), &free);
+}
+
+TEST_F(GhostAiTest, ThrownOutItPausesThreeSecondsThenTakesAnother) {
+    EnemyGhost& rival = SmartRival({0.f, 0.5f, 10.f});
+    Monster& first = SpawnMonster({0.f, 0.5f, 11.f}, 100.f, 1);
+    Frames(2);
+    Play();
+    Seconds(0.5f);
+    // Within reach: taken before the machine exists.
+    ASSERT_EQ(rival.currentMonster(), &first);
+    Seconds(4.f);
+    Monster& second = SpawnMonster(first.GetNode().Position() + glm::vec3(1.f, 0.f, 0.f), 100.f, 2);
+    Frames(2);
+    first.Kill();
+    Frames(1);
+    ASSERT_EQ(rival.currentMonster(), nullptr);
+    Seconds(2.8f);
+    EXPECT_EQ(rival.currentMonster(), nullptr);
+    EXPECT_EQ(second.myGhost(), nullptr);
+    Seconds(1.f);
+    EXPECT_EQ(rival.currentMonster(), &second);
+}
+
+TEST_F(GhostAiTest, NoPossessionOutsidePlayAndNoTargetMeansStanding) {
+    EnemyGhost& rival = SmartRival({0.f, 0.5f, 10.f});
+    Monster& monster = SpawnMonster({0.f, 0.5f, 11.f}, 100.f, 1);
+    Seconds(1.f);
+    EXPECT_EQ(monster.myGhost(), nullptr);
+    // Playing without anything in sight: the ghost stays where it is.
+    monster.Kill();
+    Frames(2);
+    Play();
+    const glm::vec3 start = rival.GetNode().Position();
+    Seconds(6.f);
+    EXPECT_LT(glm::distance(rival.GetNode().Position(), start), 0.01f);
+}
+
+}  // namespace
+}  // namespace Kestrune::test

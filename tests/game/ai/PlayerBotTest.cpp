@@ -1,0 +1,50 @@
+#include "game/ai/PathBudget.h"
+#include "game/ai/PlayerBot.h"
+#include "game/core/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Kestrune {
+namespace {
+
+// The bot must steer through the same stick a person uses: whatever the camera's yaw and pitch, the stick it
+// computes must turn back into the wanted ground direction.
+TEST(PlayerBotTest, TheStickItFeedsSteersWhereItMeans) {
+    const float yaws[] = {0.f, 30.f, 90.f, 200.f};
+    const glm::vec3 wanted[] = {{1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, glm::normalize(glm::vec3(-1.f, 0.f, 2.f))};
+    for (float yaw : yaws) {
+        const glm::quat view = glm::angleAxis(glm::radians(yaw), glm::vec3(0.f, 1.f, 0.f)) *
+                               glm::angleAxis(glm::radians(52.f), glm::vec3(1.f, 0.f, 0.f));
+        const glm::vec3 forward = view * glm::vec3(0.f, 0.f, 1.f);
+        const glm::vec3 right = view * glm::vec3(1.f, 0.f, 0.f);
+        for (const glm::vec3& w : wanted) {
+            SCOPED_TRACE(testing::Message() << "yaw " << yaw << " wanted " << w.x << "," << w.z);
+            const glm::vec2 stick = PlayerBot::StickFor(w, forward, right);
+            EXPECT_NEAR(glm::length(stick), 1.f, 1e-4f);
+            const glm::vec3 steered = Player::SteeringDirection(stick, forward, right);
+            EXPECT_GT(glm::dot(steered, w), 0.9999f);
+        }
+    }
+    EXPECT_EQ(PlayerBot::StickFor(glm::vec3(0.f), {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}), glm::vec2(0.f));
+}
+
+TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
+    PathBudget::SetQueriesPerFrame(3);
+    int granted[3] = {};
+    // Ten monsters asking on every frame: three per frame are served.
+    for (uint64_t frame = 100; frame < 103; ++frame)
+        for (int monster = 0; monster < 10; ++monster) granted[frame - 100] += PathBudget::TryTake(frame);
+    EXPECT_EQ(granted[0], 3);
+    EXPECT_EQ(granted[1], 3);
+    EXPECT_EQ(granted[2], 3);
+    PathBudget::SetQueriesPerFrame(0);
+    EXPECT_TRUE(PathBudget::TryTake(200)) << "a budget below one still serves one query a frame";
+    EXPECT_FALSE(PathBudget::TryTake(200));
+    PathBudget::SetQueriesPerFrame(PathBudget::QUERIES_PER_FRAME);
+}
+
+}  // namespace
+}  // namespace Kestrune
