@@ -48,8 +48,11 @@ public:
     size_t Size() const { return _entries.size(); }
 
 private:
+    // No default member initialiser on `value`: for values that cannot be default-made (textures) some
+    // compilers instantiate it while merely asking whether Entry is default-constructible. Entries made by
+    // Use() are value-initialised all the same, so plain values start at zero.
     struct Entry {
-        Value value{};
+        Value value;
         uint64_t lastUsed = 0;
     };
     std::unordered_map<uint64_t, Entry> _entries;

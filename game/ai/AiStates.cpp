@@ -62,6 +62,9 @@ void ChasingState::Tick() {
     _mvtController->InputMove(arrived || length <= 1e-5f ? glm::vec3(0.f) : toCorner / length);
 }
 
+AttackState::AttackState(AIMonster& aiMonster, ATargetDetector& targetDetector)
+    : _aiMonster(&aiMonster), _targetDetector(&targetDetector) {}
+
 void AttackState::Tick() {
     if (!_aiMonster) return;
     if (_targetDetector && _targetDetector->currentTarget())

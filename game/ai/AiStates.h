@@ -58,8 +58,7 @@ private:
 /// Faces the target and uses the selected ability whenever its slot accepts.
 class AttackState final : public IState {
 public:
-    AttackState(AIMonster& aiMonster, ATargetDetector& targetDetector)
-        : _aiMonster(&aiMonster), _targetDetector(&targetDetector) {}
+    AttackState(AIMonster& aiMonster, ATargetDetector& targetDetector);
     void Enter() override {}
     void Exit() override {}
     void Tick() override;
