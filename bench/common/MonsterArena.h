@@ -1,0 +1,44 @@
+#pragma once
+// The crowd the game-level benchmarks measure: a game session whose level holds a square grid of roster
+// monsters on a floor wide enough for all of them, each with a rival ghost standing beside it, ready to be
+// possessed. Frames are run by the benchmark itself.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Kestrune {
+class EnemyGhost;
+class Game;
+class GameSession;
+class Monster;
+}  // namespace Kestrune
+
+namespace Kestrune::bench {
+
+class MonsterArena {
+public:
+    /// Starts a session in a fresh folder named `folder` under the temporary folder and places `count`
+    /// monsters `spacing` metres apart. Check Started() before use.
+    MonsterArena(const char* folder, int count, float spacing);
+    /// Quits the session and removes its folder.
+    ~MonsterArena();
+    MonsterArena(const MonsterArena&) = delete;
+    MonsterArena& operator=(const MonsterArena&) = delete;
+
+    bool Started() const { return _game != nullptr; }
+    GameSession& Session() { return *_session; }
+    Game& TheGame() { return *_game; }
+
+    /// Every ghost takes the monster beside it.
+    void PossessAll();
+
+    std::vector<Monster*> monsters;
+    std::vector<EnemyGhost*> ghosts;
+
+private:
+    std::filesystem::path _folder;
+    std::unique_ptr<GameSession> _session;
+    Game* _game = nullptr;
+};
+
+}  // namespace Kestrune::bench
