@@ -1,0 +1,26 @@
+#include "game/progression/ProgressionComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+#include "game/progression/Challenge.h"
+#include "game/progression/ChallengeCatalogue.h"
+#include "game/progression/ChallengeCounters.h"
+#include "game/progression/FadeItem.h"
+#include "game/progression/MenuAchievement.h"
+#include "game/progression/RankTable.h"
+#include "game/progression/RankXp.h"
+
+namespace Kestrune {
+
+void RegisterProgressionTypes(ash::Resources& resources) {
+    ash::ComponentRegistry& registry = resources.Components();
+    registry.Register<RankXp>();
+    registry.Register<MenuAchievement>();
+    registry.Register<Challenge>();
+    registry.Register<FadeItem>();
+    registry.Register<ChallengeCounters>();
+    resources.RegisterDataAsset<RankTable>();
+    resources.RegisterDataAsset<ChallengeCatalogue>();
+}
+
+}  // namespace Kestrune
