@@ -86,14 +86,17 @@ void ARankDisplay::AddEXP(int exp, int rank) {
     if (DataManager* data = DATAMANAGER().Get()) data->AddRankExp(exp);
 }
 
-void ARankDisplay::DisplayAddEXP(int exp, int rank, int playerEXP) { Step(exp, rank, playerEXP, ++_generation); }
+void ARankDisplay::DisplayAddEXP(int exp, int rank, int playerEXP) {
+    Step(exp, rank, playerEXP, ++_generation, false);
+}
 
-void ARankDisplay::Step(int exp, int rank, int playerEXP, int generation) {
+void ARankDisplay::Step(int exp, int rank, int playerEXP, int generation, bool chained) {
     const CheckedLadder& ladder = Ladder();
     const int last = LastRank(ladder.thresholds);
     rank = std::clamp(rank, 0, last);
     SetRankIcons(rank);
-    StopBar();
+    // A step chained from the end of the last one runs inside that tween's completion: nothing to stop.
+    if (!chained) StopBar();
     const RankBounds bounds = BoundsOfRank(rank, ladder.thresholds);
     const long long total = std::min<long long>((long long)playerEXP + exp, INT_MAX);
     ash::Ref<ARankDisplay> self = this;
@@ -110,7 +113,7 @@ void ARankDisplay::Step(int exp, int rank, int playerEXP, int generation) {
             ARankDisplay* d = self.Get();
             if (!d || generation != d->_generation) return;
             if (ash::UIImage* bar = d->ifillRank.Get()) bar->fillAmount = 0.f;
-            d->Step(rest, next, from, generation);
+            d->Step(rest, next, from, generation, true);
         });
         return;
     }

@@ -53,7 +53,7 @@ protected:
     void OnCreate() override;
 
 private:
-    void Step(int exp, int rank, int playerEXP, int generation);
+    void Step(int exp, int rank, int playerEXP, int generation, bool chained);
     void StopBar();
     /// Tweens the bar to `value`; `done` runs at the end (at once without a tween system).
     template <class Done>

@@ -56,10 +56,11 @@ void MenuAchievement::BuildRows() {
         challenge->targetCounter = entry.targetCounter;
         challenge->addExpAmount = entry.addExpAmount;
         if (ash::UIText* title = challenge->tTitle.Get()) title->text = entry.title;
-        challenge->onClaimed().Subscribe(this, [this](int exp) {
+        ash::Ref<Challenge> claimed = challenge;
+        challenge->onClaimed().Subscribe(this, [this, claimed](int exp) {
             const int before = std::max(0, StoredExp() - exp);
             DisplayAddEXP(exp, Kestrune::LookForRank(before, Ladder().thresholds), before);
-            ClaimedLast();
+            if (Challenge* row = claimed.Get()) row->GetNode().SetSiblingIndex(row->GetNode().Parent()->ChildCount() - 1);
             LayoutRows();
         });
     }
