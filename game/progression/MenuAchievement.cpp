@@ -8,6 +8,7 @@
 #include "game/progression/Challenge.h"
 #include "game/progression/CheckedAssets.h"
 #include "game/progression/FadeItem.h"
+#include "game/progression/GridLayout.h"
 #include "game/progression/RankLadder.h"
 
 #include <algorithm>
@@ -99,22 +100,11 @@ void MenuAchievement::SetDisplayDelays() {
 }
 
 void MenuAchievement::LayoutRows() {
-    const std::vector<Challenge*> rows = Rows();
-    if (rows.empty()) return;
+    std::vector<ash::RectTransform*> cells;
+    for (Challenge* row : Rows()) cells.push_back(row->GetNode().GetComponent<ash::RectTransform>());
     // A landscape screen has room for two columns; a portrait one lists the rows under each other.
     const ScreenSize screen = Platform().Screen();
-    const int columns = screen.width > screen.height ? 2 : 1;
-    const int perColumn = int((rows.size() + size_t(columns) - 1) / size_t(columns));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto* rect = rows[i]->GetNode().GetComponent<ash::RectTransform>();
-        if (!rect) continue;
-        const int column = int(i) / perColumn;
-        const int line = int(i) % perColumn;
-        rect->anchorMin = {float(column) / float(columns), 1.f - float(line + 1) / float(perColumn)};
-        rect->anchorMax = {float(column + 1) / float(columns), 1.f - float(line) / float(perColumn)};
-        rect->anchoredPosition = {0.f, 0.f};
-        rect->sizeDelta = {-24.f, -16.f};
-    }
+    LayoutGrid(cells, screen.width > screen.height ? 2 : 1, true, 20.f);
 }
 
 void MenuAchievement::OnUpdate() {

@@ -6,9 +6,12 @@
 #include "game/progression/ChallengeCatalogue.h"
 #include "game/progression/ChallengeCounters.h"
 #include "game/progression/FadeItem.h"
+#include "game/progression/GhostSkin.h"
 #include "game/progression/MenuAchievement.h"
 #include "game/progression/RankTable.h"
 #include "game/progression/RankXp.h"
+#include "game/progression/SkinCatalogue.h"
+#include "game/progression/SkinModule.h"
 
 namespace Kestrune {
 
@@ -19,8 +22,11 @@ void RegisterProgressionTypes(ash::Resources& resources) {
     registry.Register<Challenge>();
     registry.Register<FadeItem>();
     registry.Register<ChallengeCounters>();
+    registry.Register<SkinModule>();
+    registry.Register<GhostSkin>();
     resources.RegisterDataAsset<RankTable>();
     resources.RegisterDataAsset<ChallengeCatalogue>();
+    resources.RegisterDataAsset<SkinCatalogue>();
 }
 
 }  // namespace Kestrune

@@ -9,7 +9,9 @@
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
+#include "game/ui/MenuSkins.h"
 #include "game/ui/SelectIndicator.h"
+#include "game/ui/SkinCard.h"
 #include "game/ui/UIAbilityButton.h"
 
 namespace Kestrune {
@@ -24,6 +26,8 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<MenuSkins>();
+    registry.Register<SkinCard>();
     resources.RegisterDataAsset<HubSO>();
 }
 
