@@ -27,6 +27,7 @@
 #include "game/publisher/PublisherPanels.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/ui/ProgressionScreens.h"
 
 #include <glm/geometric.hpp>
 
@@ -198,7 +199,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
-        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
+        if (panelPending && IsProgressionScreen(options.panel)) panelPending = !OpenProgressionScreen(scene, options.panel);
+        else if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};
