@@ -9,11 +9,11 @@ committed file is out of date.
 
     python3 tools/tagflags/tagflags.py [--out resources] [--check]
 """
-import argparse
 import pathlib
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated, png  # noqa: E402
 
 W, H = 48, 32
 
@@ -153,45 +153,27 @@ def round_picture(size, inner):
     return paint
 
 
-def png(paint, width=W, height=H):
+def picture(paint, width=W, height=H):
     rows = []
     for y in range(height):
-        row = bytearray([0])
+        row = bytearray()
         for x in range(width):
             c = paint(x, y)
             row.extend(c[:3])
             row.append(c[3] if len(c) > 3 else 255)
         rows.append(bytes(row))
-    raw = b"".join(rows)
+    return png.encode(rows, width, height)
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+def outputs():
+    pictures = {f"Flags/{code}.png": picture(paint) for code, paint in FLAGS.items()}
+    pictures["UI/Disc.png"] = picture(round_picture(64, 0), 64, 64)
+    pictures["UI/Ring.png"] = picture(round_picture(128, 0.86), 128, 128)
+    return pictures
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    pictures = {f"Flags/{code}.png": png(paint) for code, paint in FLAGS.items()}
-    pictures["UI/Disc.png"] = png(round_picture(64, 0), 64, 64)
-    pictures["UI/Ring.png"] = png(round_picture(128, 0.86), 128, 128)
-    stale = []
-    for relative, data in pictures.items():
-        path = out / relative
-        path.parent.mkdir(parents=True, exist_ok=True)
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-        else:
-            path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/tagflags/tagflags.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/tagflags/tagflags.py")
 
 
 if __name__ == "__main__":
