@@ -239,8 +239,13 @@ void AnalyticsManager::SessionEnd() {
     if (!session.games.empty() && session.games.back().playtime == 0)
         session.games.back().playtime = GetPlaytime(_gamePlaytime);
 
-    // Kept before anything is sent: from here on the session survives a failed send and a killed process.
-    Outbox().Add(session.key.value_or(""), GetAppJson());
+    if (HasAnalyticsConsent()) {
+        // Kept before anything is sent: from here on the session survives a failed send and a killed process.
+        Outbox().Add(session.key.value_or(""), GetAppJson());
+    } else {
+        ASH_LOG_INFO("GameUtils", "[GameUtils] analytics consent refused: session {} is not recorded",
+                     session.key.value_or(""));
+    }
     DebugSession();
     _gameD.reset();
     _appData.session.reset();
@@ -248,8 +253,16 @@ void AnalyticsManager::SessionEnd() {
     PumpOutbox();
 }
 
+bool AnalyticsManager::HasAnalyticsConsent() const {
+    const VXManager* root = VXMANAGER().Get();
+    const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
+    return data == nullptr || data->GetGdprAnalytics();
+}
+
 void AnalyticsManager::PumpOutbox() {
     if (_sending) return;
+    // Sessions kept before a refusal wait, unsent, until the player consents again.
+    if (!HasAnalyticsConsent()) return;
     if (_failures > 0 && GetTime().RealTime() < _nextSendTime) return;
     const VXManager* root = VXMANAGER().Get();
     RequestManager* requests = root ? root->requestManager().Get() : nullptr;

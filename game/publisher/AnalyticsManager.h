@@ -15,7 +15,8 @@ namespace Kestrune::GameUtils {
 
 /// Keeps the analytics session of each stretch of foreground use (start or resume to pause or quit):
 /// levels, event counters, ad reports and frame figures. A finished session goes into the outbox first and
-/// is sent from there until the games server acknowledges it, on later frames or later runs.
+/// is sent from there until the games server acknowledges it, on later frames or later runs. Nothing is
+/// kept or sent while the player refuses analytics.
 class AnalyticsManager : public BaseManager {
     ASH_COMPONENT(AnalyticsManager)
 
@@ -70,6 +71,9 @@ class AnalyticsManager : public BaseManager {
     size_t OutboxSize();
     /// Whether a send from the outbox is waiting for its answer.
     bool IsSending() const { return _sending; }
+    /// The player's stored analytics consent (given unless refused). Without it a finished session is
+    /// neither kept nor sent, and nothing already in the outbox is sent.
+    bool HasAnalyticsConsent() const;
 
 protected:
     void OnCreate() override;

@@ -5,6 +5,7 @@
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/RequestManager.h"
 #include "game/publisher/SessionOutbox.h"
+#include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
 
@@ -170,6 +171,51 @@ TEST(AnalyticsSessionTest, EventCountersAndUnsetTexts) {
     const std::string json = run.analytics->GetSessionJson();
     EXPECT_NE(json.find(R"("campaign_id":null)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("mediation":"MEDIATION")"), std::string::npos) << json;
+}
+
+TEST(AnalyticsConsentTest, ARefusedConsentKeepsSessionsOnTheDevice) {
+    struct Case {
+        const char* name;
+        bool consent;
+        size_t sent, left;
+    };
+    for (const Case c : {Case{"consent given", true, 1, 0}, Case{"consent refused", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        FakeGamesServer server;
+        AnalyticsRun run(server);
+        run.root->dataManager()->SetGdprAnalytics(c.consent);
+        run.h.Frames(1);
+        run.root->OnGameStarted(1);
+        run.h.Frames(10);
+        run.root->OnGameFinished(true);
+        run.h.app.SetPaused(true);
+        run.h.Frames(5);
+        EXPECT_EQ(server.sent.size(), c.sent);
+        EXPECT_EQ(run.analytics->OutboxSize(), c.left) << "a refused session is not even kept for later";
+    }
+}
+
+TEST(AnalyticsConsentTest, SessionsKeptBeforeARefusalWaitUntilConsentComesBack) {
+    FakeGamesServer server;
+    server.up = false;
+    AnalyticsRun run(server);
+    run.h.Frames(1);
+    run.h.app.SetPaused(true);
+    run.h.app.SetPaused(false);
+    run.h.Frames(2);  // the failed send is answered
+    ASSERT_EQ(run.analytics->OutboxSize(), 1u);
+    ASSERT_FALSE(run.analytics->IsSending());
+
+    server.up = true;
+    run.root->dataManager()->SetGdprAnalytics(false);
+    const size_t before = server.sent.size();
+    run.h.Frames(60 * int(AnalyticsManager::RETRY_MAX) / 4);
+    EXPECT_EQ(server.sent.size(), before) << "nothing leaves the device while consent is refused";
+    EXPECT_EQ(run.analytics->OutboxSize(), 1u) << "and nothing kept is thrown away";
+
+    run.root->dataManager()->SetGdprAnalytics(true);
+    EXPECT_TRUE(run.FlushOutbox(60 * int(AnalyticsManager::RETRY_MAX)));
+    EXPECT_EQ(server.stored.size(), 1u);
 }
 
 TEST(AnalyticsOutboxTest, WithTheServerDownSessionsWaitAndArriveOnceItIsUp) {
