@@ -1,6 +1,7 @@
 #pragma once
 #include "game/publisher/AnalyticsRecords.h"
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/HttpTransport.h"
 #include "game/publisher/RunOnly.h"
 #include "game/publisher/SessionOutbox.h"
 
@@ -31,6 +32,9 @@ class AnalyticsManager : public BaseManager {
     /// Retry delays after a failed send, real seconds: doubled per failure up to the maximum.
     static constexpr double RETRY_FIRST = 2.0;
     static constexpr double RETRY_MAX = 300.0;
+    /// Server errors (5xx other than 502 to 504) after which one document is given up, logged: a document
+    /// the server cannot take must not be resent for ever. Counted across runs.
+    static constexpr int MAX_SERVER_ERRORS = 5;
     /// How long the quit may wait for the server to acknowledge what is in the outbox.
     static constexpr std::chrono::milliseconds QUIT_SEND_BUDGET{2000};
 
@@ -89,7 +93,7 @@ private:
     void CountFrame();
     void PumpOutbox();
     void SendOutboxBeforeQuit();
-    void OnSent(const std::string& key, bool acknowledged, bool refused);
+    void OnSent(const std::string& key, const HttpResponse& response);
     SessionOutbox& Outbox();
 
     bool _onStart = false;

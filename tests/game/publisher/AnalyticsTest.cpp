@@ -10,6 +10,7 @@
 #include "game/publisher/sim/SimulatedAdService.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -287,6 +288,84 @@ TEST(AnalyticsOutboxTest, ARefusedDocumentIsDroppedAndAServerErrorKept) {
     }
 }
 
+TEST(AnalyticsOutboxTest, ADocumentTheServerFailsOnNeitherBlocksTheOthersNorStaysForEver) {
+    struct Case {
+        long status;
+        bool givenUp;
+    };
+    // 500: the server fails on this document; 503: the server as a whole is unavailable.
+    for (const Case c : {Case{500, true}, Case{503, false}}) {
+        SCOPED_TRACE(c.status);
+        FakeGamesServer server;
+        server.failingStatus = c.status;
+        AnalyticsRun run(server);
+        run.h.Frames(1);
+        const std::string poisoned = *run.analytics->GetSession().key;
+        server.failingKeys.insert(poisoned);
+        for (int i = 0; i < 3; ++i) {
+            run.h.app.SetPaused(true);
+            run.h.app.SetPaused(false);
+            run.h.Frames(1);
+        }
+        run.h.Frames(60 * 60);
+
+        EXPECT_EQ(server.stored.size(), 2u) << "the later sessions went out";
+        EXPECT_EQ(server.stored.count(poisoned), 0u);
+        size_t attempts = 0;
+        for (const HttpRequest& request : server.received) attempts += request.body.find(poisoned) != std::string::npos;
+        if (c.givenUp) {
+            EXPECT_EQ(attempts, size_t(AnalyticsManager::MAX_SERVER_ERRORS));
+            EXPECT_EQ(run.analytics->OutboxSize(), 0u);
+        } else {
+            EXPECT_GT(attempts, size_t(AnalyticsManager::MAX_SERVER_ERRORS)) << "an outage costs no document";
+            EXPECT_EQ(run.analytics->OutboxSize(), 1u);
+        }
+    }
+}
+
+TEST(AnalyticsOutboxTest, ADocumentMovedBehindKeepsItsAttemptsAcrossRuns) {
+    TempDir folder;
+    const auto file = folder.Path() / "outbox.db";
+    {
+        SessionOutbox outbox(file);
+        outbox.Add("a", "1");
+        outbox.Add("b", "2");
+        EXPECT_EQ(outbox.MoveBehind("a", true), 1);
+        EXPECT_EQ(outbox.MoveBehind("zz", true), std::nullopt);
+        EXPECT_EQ(outbox.Oldest()->key, "b");
+        outbox.Add("c", "3");
+    }
+    SessionOutbox outbox(file);
+    EXPECT_EQ(outbox.Oldest()->attempts, 0);
+    outbox.Remove("b");
+    EXPECT_EQ(outbox.Oldest()->key, "a") << "a new document goes behind the one moved earlier";
+    EXPECT_EQ(outbox.Oldest()->attempts, 1);
+    EXPECT_EQ(outbox.MoveBehind("a", false), 1) << "a failure that is not the document's counts nothing";
+    EXPECT_EQ(outbox.Oldest()->key, "c");
+}
+
+TEST(AnalyticsOutboxTest, AFileFromBeforeAttemptsWereCountedIsKept) {
+    TempDir folder;
+    const auto file = folder.Path() / "outbox.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
+                               "UNIQUE, document TEXT NOT NULL); INSERT INTO outbox (session_key, document) "
+                               "VALUES ('old', '{}')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SessionOutbox outbox(file);
+    EXPECT_TRUE(outbox.IsPersistent());
+    ASSERT_TRUE(outbox.Oldest());
+    EXPECT_EQ(outbox.Oldest()->key, "old");
+    EXPECT_EQ(outbox.Oldest()->attempts, 0);
+    EXPECT_EQ(outbox.MoveBehind("old", true), 1);
+}
+
 TEST(AnalyticsOutboxTest, ACorruptOutboxFileIsMovedAsideAndANewOneStarted) {
     TempDir folder;
     folder.Write(AnalyticsManager::OUTBOX_FILE, std::string(4096, 'x'));
@@ -322,6 +401,17 @@ TEST(AnalyticsOutboxTest, AFullOutboxDropsItsOldestDocuments) {
     for (int64_t i = 0; i < SessionOutbox::MAX_ENTRIES + 5; ++i) outbox.Add("k" + std::to_string(i), "{}");
     EXPECT_EQ(outbox.Size(), size_t(SessionOutbox::MAX_ENTRIES));
     EXPECT_EQ(outbox.Oldest()->key, "k5");
+}
+
+TEST(AnalyticsOutboxTest, TheLimitCountsDocumentsNotTheOnesSentMeanwhile) {
+    SessionOutbox outbox;
+    outbox.Add("waiting", "{}");
+    for (int64_t i = 0; i < SessionOutbox::MAX_ENTRIES + 5; ++i) {
+        outbox.Add("sent" + std::to_string(i), "{}");
+        outbox.Remove("sent" + std::to_string(i));
+    }
+    ASSERT_EQ(outbox.Size(), 1u);
+    EXPECT_EQ(outbox.Oldest()->key, "waiting");
 }
 
 }  // namespace
