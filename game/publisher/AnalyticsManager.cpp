@@ -87,6 +87,9 @@ SessionData& AnalyticsManager::GetSession() {
     if (!_appData.session) {
         SessionData& session = _appData.session.emplace();
         _sessionPlaytime = GetTime().GameTime();
+        // The frame figures are the session's own: the server adds the sessions' times up.
+        _fpsNoAdsTime = _fpsAdsTime = 0.0;
+        _fpsNoAdsNb = _fpsAdsNb = 0;
         session.key = CreateGUIDV4();
         session.bundleID = Platform().App().bundleId;
         const VXManager* root = VXMANAGER().Get();

@@ -61,7 +61,8 @@ class AnalyticsManager : public BaseManager {
     bool HasSession() const { return _appData.session.has_value(); }
     std::string GetAppJson() const;
     std::string GetSessionJson();
-    /// Frames per second over the run, halves to even; 0 before any frame was counted.
+    /// Frames per second over the current session (the run's first frames, counted into the load time,
+    /// left out), halves to even; 0 before any frame was counted.
     int GetFps() const;
     int GetFpsNoAds() const;
     int GetFpsAds() const;

@@ -155,6 +155,26 @@ TEST(AnalyticsSessionTest, AnAdOnScreenStopsPlaytimeButCountsAdTime) {
     EXPECT_EQ(session.fps, 23);  // 140 frames in 6 seconds
 }
 
+TEST(AnalyticsSessionTest, EverySessionReportsItsOwnFrameFigures) {
+    FakeGamesServer server;
+    AnalyticsRun run(server);
+    run.h.Frames(10 + 30, 0.1f);  // the load frames, then three seconds at ten frames per second
+    run.h.app.SetPaused(true);
+    run.h.app.SetPaused(false);
+    run.h.Frames(1 + 40, 0.05f);  // the frame that carries the pause, then two seconds at twenty
+    run.h.app.SetPaused(true);
+
+    ASSERT_EQ(server.sent.size(), 2u);
+    const SessionData first = *server.Document(0).session;
+    const SessionData second = *server.Document(1).session;
+    EXPECT_EQ(first.time_no_ads, 3);
+    EXPECT_EQ(first.fps_no_ads, 10);
+    EXPECT_EQ(second.time_no_ads, 2) << "not the run's five seconds: the server adds the sessions up";
+    EXPECT_EQ(second.fps_no_ads, 20);
+    EXPECT_EQ(second.fps, 20);
+    EXPECT_EQ(second.time_load, first.time_load) << "the load time is the run's";
+}
+
 TEST(AnalyticsSessionTest, EventCountersAndUnsetTexts) {
     FakeGamesServer server;
     AnalyticsRun run(server);
