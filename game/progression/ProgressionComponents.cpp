@@ -5,6 +5,10 @@
 #include "game/progression/Challenge.h"
 #include "game/progression/ChallengeCatalogue.h"
 #include "game/progression/ChallengeCounters.h"
+#include "game/progression/Coin.h"
+#include "game/progression/CoinAnimated.h"
+#include "game/progression/CoinModule.h"
+#include "game/progression/CoinRewardsSO.h"
 #include "game/progression/FadeItem.h"
 #include "game/progression/GhostSkin.h"
 #include "game/progression/MenuAchievement.h"
@@ -12,11 +16,17 @@
 #include "game/progression/RankXp.h"
 #include "game/progression/SkinCatalogue.h"
 #include "game/progression/SkinModule.h"
+#include "game/progression/WinCoins.h"
 
 namespace Kestrune {
 
 void RegisterProgressionTypes(ash::Resources& resources) {
     ash::ComponentRegistry& registry = resources.Components();
+    registry.Register<CoinModule>();
+    registry.Register<Coin>();
+    registry.Register<CoinAnimated>();
+    registry.Register<WinCoins>();
+    resources.RegisterDataAsset<CoinRewardsSO>();
     registry.Register<RankXp>();
     registry.Register<MenuAchievement>();
     registry.Register<Challenge>();

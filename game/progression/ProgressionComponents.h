@@ -6,7 +6,8 @@ class Resources;
 
 namespace Kestrune {
 
-/// Registers the rank, challenge and skin components and their data files.
+/// Lets templates name the coin wallet, its counters, the win's coin payout and its rewards file, the rank,
+/// challenge and skin components and their data files.
 void RegisterProgressionTypes(ash::Resources& resources);
 
 }  // namespace Kestrune

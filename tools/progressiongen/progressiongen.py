@@ -9,16 +9,15 @@ Writes, under resources/:
 The screens are laid out with anchors as fractions of the screen (the 1248 x 2688 reference canvas is only
 the scale), so they keep their shape in portrait and landscape."""
 
-import argparse
 import json
 import math
 import pathlib
 import re
-import struct
 import sys
-import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+from common import generated, png  # noqa: E402
 ICON = 128
 
 # Rank colours, from the first rank up.
@@ -27,16 +26,6 @@ RANK_COLOURS = [(0.62, 0.66, 0.72), (0.78, 0.5, 0.28), (0.78, 0.82, 0.88), (0.98
 
 
 # Pictures ----------------------------------------------------------------------------------------------------
-
-def png(rows, width, height):
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
 
 def seg(px, py, ax, ay, bx, by):
     dx, dy = bx - ax, by - ay
@@ -59,7 +48,7 @@ def picture(shade):
             r, g, b, a = shade(x, y)
             row += bytes(round(max(0.0, min(1.0, c)) * 255) for c in (r, g, b, a))
         rows.append(bytes(row))
-    return png(rows, ICON, ICON)
+    return png.encode(rows, ICON, ICON)
 
 
 def crest(x, y):
@@ -358,25 +347,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(ROOT / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        path = out / relative
-        data = content.encode() if isinstance(content, str) else content
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/progressiongen/progressiongen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/progressiongen/progressiongen.py")
 
 
 if __name__ == "__main__":
