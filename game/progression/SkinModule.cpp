@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/progression/CheckedAssets.h"
+#include "game/progression/CoinModule.h"
 
 namespace Kestrune {
 
@@ -47,13 +48,23 @@ void SkinModule::Own(const std::string& id) {
     _onChanged.Raise();
 }
 
-int SkinModule::Balance() const { return _purse.balance ? _purse.balance() : 0; }
+int SkinModule::Balance() const {
+    if (_purse.balance) return _purse.balance();
+    const CoinModule* coins = CoinModule::Instance(*this).Get();
+    return coins ? coins->Total() : 0;
+}
+
+bool SkinModule::Spend(int price) {
+    if (_purse.trySpend) return _purse.trySpend(price);
+    CoinModule* coins = CoinModule::Instance(*this).Get();
+    return coins && coins->TryRemoveCoin(price);
+}
 
 SkinModule::BuyResult SkinModule::TryBuy(const std::string& id) {
     const SkinCatalogue::Skin* skin = Find(id);
     if (!skin) return BuyResult::Unknown;
     if (IsOwned(id)) return BuyResult::AlreadyOwned;
-    if (skin->price > 0 && !(_purse.trySpend && _purse.trySpend(skin->price))) return BuyResult::NotEnoughCoins;
+    if (skin->price > 0 && !Spend(skin->price)) return BuyResult::NotEnoughCoins;
     Own(id);
     return BuyResult::Bought;
 }

@@ -27,7 +27,7 @@ class SkinModule : public ISingleton<SkinModule> {
     enum class BuyResult { Bought, AlreadyOwned, NotEnoughCoins, Unknown };
 
     /// Where coins come from: the balance and a spend that is refused (false, nothing taken) when the
-    /// balance is short. Without a purse every price is out of reach.
+    /// balance is short. Without one the coin wallet pays; with neither, every price is out of reach.
     struct Purse {
         std::function<int()> balance;
         std::function<bool(int)> trySpend;
@@ -66,6 +66,7 @@ protected:
 
 private:
     void Own(const std::string& id);
+    bool Spend(int price);
 
     std::shared_ptr<const std::vector<SkinCatalogue::Skin>> _skins;
     Purse _purse;

@@ -14,6 +14,7 @@
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuMonster.h"
 #include "game/ui/MenuSkins.h"
+#include "game/ui/ScreenButton.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/SkinCard.h"
 #include "game/ui/UIAbilityButton.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<FocusGroup>();
     registry.Register<MenuSkins>();
     registry.Register<SkinCard>();
+    registry.Register<ScreenButton>();
     resources.RegisterDataAsset<HubSO>();
 }
 

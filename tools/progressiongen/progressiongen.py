@@ -3,7 +3,8 @@
 Writes, under resources/:
 - UI/Ranks/Rank<n>.png: one badge per rank of Progression/Ranks.json (a crest in the rank's colour with one
   chevron per rank step, a star from the fifth rank on);
-- UI/Progression/{Trophy,Check,Ghost,Eyes}.png: a challenge's open and done marks, the shop's ghost swatch;
+- UI/Progression/{Trophy,Check,Cup,Ghost,Eyes}.png: a challenge's open and done marks, the home menu's cup,
+  the shop's ghost swatch;
 - UI/RankPanel.json, UI/MenuAchievement.json, UI/ChallengeRow.json, UI/MenuSkins.json, UI/SkinCard.json.
 
 The screens are laid out with anchors as fractions of the screen (the 1248 x 2688 reference canvas is only
@@ -97,14 +98,15 @@ def badge(rank):
     return picture(shade)
 
 
-def trophy():
+def trophy(colour=(0.55, 0.6, 0.7)):
     def shade(x, y):
         cup = max(math.hypot(x, y - 0.25) - 0.55, y - 0.6)
         stem = max(abs(x) - 0.1, abs(y + 0.35) - 0.25)
         base = max(abs(x) - 0.4, abs(y + 0.65) - 0.1)
         d = min(cup, stem, base)
         a = cover(d)
-        return 0.55, 0.6, 0.7, a * 0.9
+        light = 0.8 + 0.2 * y
+        return colour[0] * light, colour[1] * light, colour[2] * light, a
 
     return picture(shade)
 
@@ -335,6 +337,7 @@ def rank_count():
 def outputs():
     files = {f"UI/Ranks/Rank{n}.png": badge(n) for n in range(rank_count())}
     files["UI/Progression/Trophy.png"] = trophy()
+    files["UI/Progression/Cup.png"] = trophy((1.0, 0.82, 0.3))
     files["UI/Progression/Check.png"] = check()
     files["UI/Progression/Ghost.png"] = ghost()
     files["UI/Progression/Eyes.png"] = eyes()
