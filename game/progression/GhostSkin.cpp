@@ -64,7 +64,7 @@ void GhostSkin::BuildPart(const SkinCatalogue::Skin& skin) {
         if (at->Child(i)->Name() == PART_NODE) GetScene()->Destroy(at->Child(i));
     const std::vector<Piece> pieces = PiecesOf(skin.part);
     ash::Resources* resources = ash::Resources::Of(GetScene()->GetApplication());
-    if (pieces.empty() || !resources) return;
+    if (pieces.empty()) return;
     ash::Node* part = GetScene()->CreateNode(PART_NODE, at);
     for (const Piece& piece : pieces) {
         ash::Node* node = GetScene()->CreateNode("Piece", part);
@@ -72,7 +72,7 @@ void GhostSkin::BuildPart(const SkinCatalogue::Skin& skin) {
         node->SetLocalScale(piece.scale);
         if (piece.rollDegrees != 0.f) node->SetLocalEulerAngles({0.f, 0.f, piece.rollDegrees});
         auto* renderer = node->AddComponent<ash::MeshRenderer>();
-        renderer->SetMesh(resources->Load<ash::Mesh>(piece.mesh));
+        if (resources) renderer->SetMesh(resources->Load<ash::Mesh>(piece.mesh));
         renderer->GetMaterial().SetMainColor(skin.partColor);
     }
 }

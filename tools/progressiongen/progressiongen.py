@@ -233,16 +233,33 @@ def rank_panel():
         ])
 
 
-def screen_frame(name, title, component, children):
+RING = "#FFE45C"
+
+
+def focus_ring():
+    """Four bars around the button the keyboard or gamepad has reached, as on the other menus."""
+    t = 12
+    bars = [("Top", (0, 1), (1, 1), (0, t), (0, -t / 2)), ("Bottom", (0, 0), (1, 0), (0, t), (0, t / 2)),
+            ("Left", (0, 0), (0, 1), (t, 0), (t / 2, 0)), ("Right", (1, 0), (1, 1), (t, 0), (-t / 2, 0))]
+    return node("FocusRing", at((0, 0), (0, 0), (100, 100)), id_="focusRing", active=False, children=[
+        node(n, {"type": "RectTransform", "fields": {"anchorMin": list(lo), "anchorMax": list(hi),
+                                                     "anchoredPosition": list(pos), "sizeDelta": list(size)}},
+             image(RING)) for n, lo, hi, size, pos in bars])
+
+
+def screen_frame(name, title, component, children, first=None):
+    focus = {"type": "FocusGroup", "fields": {"firstSelected": {"ref": first} if first else None,
+                                              "backButton": {"ref": "back"}, "ring": {"ref": "focusRing"}}}
     return {
         "name": name,
-        "components": [{"type": "Canvas", "fields": {"mode": 0, "sortOrder": 30}}, span((0, 0), (1, 1)), component],
+        "components": [{"type": "Canvas", "fields": {"mode": 0, "sortOrder": 30}}, span((0, 0), (1, 1)), component,
+                       focus],
         "children": [
             node("Backdrop", span((0, 0), (1, 1)), image("#101622F4", None, True)),
             # The publisher's settings button holds the top right corner.
             node("Title", at((0.5, 1), (-60, -90), (640, 130)), text(title, 84)),
             button("Back", "back", at((0, 1), (110, -90), (160, 130)), "#2A3448F0", "<", 90),
-        ] + children,
+        ] + children + [focus_ring()],
     }
 
 
@@ -296,7 +313,7 @@ def menu_skins():
         button("Video", "video", {"type": "RectTransform", "fields": {
             "anchorMin": [0.15, 0], "anchorMax": [0.85, 0], "pivot": [0.5, 0], "anchoredPosition": [0, BANNER],
             "sizeDelta": [0, 130]}}, "#F0A020F0", "RANDOM SKIN  (VIDEO)", 64),
-    ])
+    ], first="video")
 
 
 def skin_card():
