@@ -26,6 +26,7 @@ void RankXp::OnEnable() {
 
 void RankXp::OnStart() {
     if (ash::Button* button = bDoubleXp.Get()) button->onClick.Subscribe(this, [this] { DoubleXp(); });
+    if (ash::Button* button = bClose.Get()) button->onClick.Subscribe(this, [this] { GetNode().SetActive(false); });
 }
 
 void RankXp::OnUpdate() {

@@ -12,6 +12,8 @@ class RankXp : public ARankDisplay {
     ash::Ref<ash::UIText> expText;
     int32_t xpAmount = 100;
     ash::Ref<ash::Button> bDoubleXp;
+    /// Closes the panel (optional).
+    ash::Ref<ash::Button> bClose;
 
     template <class F>
     static void Reflect(F& f) {
@@ -26,6 +28,7 @@ class RankXp : public ARankDisplay {
         ASH_FIELD(f, ifillRank);
         ASH_FIELD(f, rankTable);
         ASH_FIELD(f, tRankName);
+        ASH_FIELD(f, bClose);
     }
 
     /// The announcement for `amount`.

@@ -219,17 +219,18 @@ def rank_panel():
     """The rank panel shown on the win screen: a card with the rank block and the rewarded button."""
     return node(
         "RankPanel",
-        at((0.5, 0.42), (0, 0), (1160, 400)),
+        at((0.5, 0.6), (0, 0), (1160, 400)),
         image("#161D2BEE", None, True),
         {"type": "RankXp", "fields": {
             "expText": {"ref": "expText"}, "xpAmount": 100, "bDoubleXp": {"ref": "double"},
             "currentRankIcon": {"ref": "badge"}, "miniCurrentRankIcon": {"ref": "miniCurrent"},
             "miniNextRankIcon": {"ref": "miniNext"}, "ifillRank": {"ref": "fill"},
-            "rankTable": "Progression/Ranks", "tRankName": {"ref": "name"}}},
+            "rankTable": "Progression/Ranks", "tRankName": {"ref": "name"}, "bClose": {"ref": "close"}}},
         children=[
             node("Block", span((0.02, 0.3), (0.98, 0.96)), children=rank_block("")),
             node("Exp", span((0.04, 0.03), (0.5, 0.28)), text("", 60, "#FFE07A"), id_="expText"),
             button("DoubleXp", "double", span((0.52, 0.03), (0.97, 0.28)), "#F0A020F0", "GET IT  (VIDEO)", 52),
+            button("Close", "close", at((1, 1), (-10, -10), (90, 90)), "#2A3448F0", "X", 56),
         ])
 
 

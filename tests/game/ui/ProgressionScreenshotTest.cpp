@@ -110,12 +110,12 @@ const Shot kShots[] = {
       {"the video button above the banner", 0.15f, 0.8f, 0.85f, 0.9f, Orange, 1500}}},
     {"RankPanel",
      "rank",
-     {{"the panel's card", 0.f, 0.45f, 1.f, 0.7f, Navy, 2000},
-      {"the rewarded button at the card's lower right", 0.5f, 0.55f, 1.f, 0.7f, Orange, 500},
-      {"the announcement in gold at the card's lower left", 0.f, 0.55f, 0.5f, 0.7f, Gold, 50}},
-     {{"the panel's card", 0.2f, 0.35f, 0.8f, 0.8f, Navy, 2000},
-      {"the rewarded button at the card's lower right", 0.5f, 0.55f, 0.8f, 0.8f, Orange, 500},
-      {"the announcement in gold at the card's lower left", 0.2f, 0.55f, 0.5f, 0.8f, Gold, 50}}},
+     {{"the panel's card, above the home menu's buttons", 0.f, 0.3f, 1.f, 0.55f, Navy, 2000},
+      {"the rewarded button at the card's lower right", 0.5f, 0.4f, 1.f, 0.55f, Orange, 500},
+      {"the announcement in gold at the card's lower left", 0.f, 0.4f, 0.5f, 0.55f, Gold, 50}},
+     {{"the panel's card", 0.2f, 0.15f, 0.8f, 0.65f, Navy, 2000},
+      {"the rewarded button at the card's lower right", 0.5f, 0.35f, 0.8f, 0.65f, Orange, 500},
+      {"the announcement in gold at the card's lower left", 0.2f, 0.35f, 0.5f, 0.65f, Gold, 50}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, ProgressionScreenshot,
