@@ -1,6 +1,8 @@
 #include "game/ui/SkinCard.h"
 
+#include "engine/resources/Resources.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 
@@ -22,7 +24,12 @@ void SkinCard::Show(const SkinCatalogue::Skin& skin, State state) {
     if (ash::UIImage* body = iBody.Get()) body->color = glm::vec4(glm::vec3(skin.bodyColor), 1.f);
     if (ash::UIImage* eyes = iEyes.Get()) eyes->color = skin.eyeColor;
     if (ash::UIImage* part = iPart.Get()) {
-        part->GetNode().SetActive(skin.part != "None");
+        std::shared_ptr<const ash::Sprite> picture;
+        if (skin.part != "None")
+            if (ash::Resources* resources = ash::Resources::Of(GetScene()->GetApplication()))
+                picture = resources->Load<ash::Sprite>(std::string(PART_PICTURES) + skin.part);
+        part->GetNode().SetActive(picture != nullptr);
+        part->SetSprite(std::move(picture));
         part->color = skin.partColor;
     }
     if (ash::UIText* name = tName.Get()) name->text = skin.name;

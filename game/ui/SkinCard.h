@@ -13,6 +13,9 @@ namespace Kestrune {
 class SkinCard : public VXBehaviour {
     ASH_COMPONENT(SkinCard)
 
+    /// The part's picture is this followed by the part's name ("Hat").
+    static constexpr const char* PART_PICTURES = "UI/Progression/Part";
+
     ash::Ref<ash::Button> bCard;
     ash::Ref<ash::UIImage> iBody;
     ash::Ref<ash::UIImage> iEyes;

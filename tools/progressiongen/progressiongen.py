@@ -4,7 +4,7 @@ Writes, under resources/:
 - UI/Ranks/Rank<n>.png: one badge per rank of Progression/Ranks.json (a crest in the rank's colour with one
   chevron per rank step, a star from the fifth rank on);
 - UI/Progression/{Trophy,Check,Cup,Ghost,Eyes}.png: a challenge's open and done marks, the home menu's cup,
-  the shop's ghost swatch;
+  the shop's ghost swatch; UI/Progression/Part<kind>.png: the parts a skin wears;
 - UI/RankPanel.json, UI/MenuAchievement.json, UI/ChallengeRow.json, UI/MenuSkins.json, UI/SkinCard.json.
 
 The screens are laid out with anchors as fractions of the screen (the 1248 x 2688 reference canvas is only
@@ -128,6 +128,36 @@ def ghost():
         return 1.0, 1.0, 1.0, cover(min(head, body))
 
     return picture(shade)
+
+
+def part(kind):
+    """The part a skin wears, as a white shape the shop tints in the part's colour."""
+    def sd(x, y):
+        if kind == "Hat":
+            return min(max(abs(x) - 0.85, abs(y + 0.45) - 0.08), max(abs(x) - 0.5, abs(y - 0.05) - 0.45))
+        if kind == "Crown":
+            band = max(abs(x) - 0.7, abs(y + 0.45) - 0.18)
+            spikes = min(max(abs(x - cx) * 2.2 + (y + 0.3) * 0.8 - 0.55, -(y + 0.3)) for cx in (-0.5, 0, 0.5))
+            return min(band, spikes)
+        if kind == "Horns":
+            return min(seg(x, y, -0.5, -0.6, -0.7, 0.5) - 0.16 + (y + 0.6) * 0.1,
+                       seg(x, y, 0.5, -0.6, 0.7, 0.5) - 0.16 + (y + 0.6) * 0.1)
+        if kind == "Halo":
+            return abs(math.hypot(x, y * 2.6) - 0.65) - 0.1
+        if kind == "Bow":
+            wing = min(math.hypot((x + 0.42) / 1.2, y) - 0.35, math.hypot((x - 0.42) / 1.2, y) - 0.35)
+            return min(wing, math.hypot(x, y) - 0.2)
+        if kind == "Antenna":
+            return min(seg(x, y, 0, -0.8, 0, 0.3) - 0.07, math.hypot(x, y - 0.45) - 0.28)
+        raise KeyError(kind)
+
+    def shade(x, y):
+        return 1.0, 1.0, 1.0, cover(sd(x, y))
+
+    return picture(shade)
+
+
+PARTS = ["Hat", "Crown", "Horns", "Halo", "Bow", "Antenna"]
 
 
 def eyes():
@@ -331,7 +361,7 @@ def skin_card():
                  id_="body", children=[
                      node("Eyes", span((0, 0), (1, 1)), image("#101018", "UI/Progression/Eyes", preserveAspect=True),
                           id_="eyes")]),
-            node("Part", span((0.62, 0.74), (0.8, 0.92)), image("#FFFFFF", "UI/Disc", preserveAspect=True), id_="part"),
+            node("Part", span((0.38, 0.72), (0.62, 0.94)), image("#FFFFFF", None, preserveAspect=True), id_="part"),
             node("Name", span((0.04, 0.16), (0.96, 0.3)), text("", 52), id_="name"),
             node("Action", span((0.04, 0.02), (0.96, 0.16)), text("", 44, "#FFE07A"), id_="action"),
         ])
@@ -359,6 +389,8 @@ def outputs():
     files["UI/Progression/Check.png"] = check()
     files["UI/Progression/Ghost.png"] = ghost()
     files["UI/Progression/Eyes.png"] = eyes()
+    for kind in PARTS:
+        files[f"UI/Progression/Part{kind}.png"] = part(kind)
     files["UI/RankPanel.json"] = render(rank_panel())
     files["UI/MenuAchievement.json"] = render(menu_achievement())
     files["UI/ChallengeRow.json"] = render(challenge_row())
