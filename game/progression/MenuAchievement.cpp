@@ -100,18 +100,22 @@ void MenuAchievement::SetDisplayDelays() {
 }
 
 void MenuAchievement::LayoutRows() {
-    std::vector<ash::RectTransform*> cells;
-    for (Challenge* row : Rows()) cells.push_back(row->GetNode().GetComponent<ash::RectTransform>());
+    // Kept between frames: the screen lays its rows out every frame without allocating.
+    _cells.clear();
+    if (const ash::Node* list = content.Get())
+        for (size_t i = 0; i < list->ChildCount(); ++i)
+            if (list->Child(i)->GetComponent<Challenge>())
+                _cells.push_back(list->Child(i)->GetComponent<ash::RectTransform>());
     // A landscape screen has room for two columns; a portrait one lists the rows under each other.
     const ScreenSize screen = Platform().Screen();
-    LayoutGrid(cells, screen.width > screen.height ? 2 : 1, true, 20.f);
+    LayoutGrid(_cells, screen.width > screen.height ? 2 : 1, true, 20.f);
 }
 
 void MenuAchievement::OnUpdate() {
     totalEXP = StoredExp();
-    if (ash::UIText* total = tTotalExp.Get()) {
-        std::string shown = std::to_string(totalEXP) + " Exp";
-        if (total->text != shown) total->text = std::move(shown);
+    if (ash::UIText* total = tTotalExp.Get(); total && totalEXP != _shownTotal) {
+        total->text = std::to_string(totalEXP) + " Exp";
+        _shownTotal = totalEXP;
     }
     LayoutRows();
     DeveloperKeys();

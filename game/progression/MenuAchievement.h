@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace ash {
+class RectTransform;
+}
+
 namespace Kestrune {
 
 class Challenge;
@@ -65,6 +69,9 @@ private:
     void ClaimedLast();
     void LayoutRows();
     void DeveloperKeys();
+
+    int _shownTotal = -1;
+    std::vector<ash::RectTransform*> _cells;
 };
 
 }  // namespace Kestrune

@@ -30,9 +30,10 @@ void RankXp::OnStart() {
 }
 
 void RankXp::OnUpdate() {
-    if (ash::UIText* text = expText.Get()) {
-        std::string shown = ExpText(xpAmount);
-        if (text->text != shown) text->text = std::move(shown);
+    // Rewritten only when the amount changes, so a steady frame builds no text.
+    if (ash::UIText* text = expText.Get(); text && (xpAmount != _shownAmount || text->text.empty())) {
+        text->text = ExpText(xpAmount);
+        _shownAmount = xpAmount;
     }
 }
 

@@ -46,6 +46,7 @@ private:
     void DoubleXp();
 
     bool _pending = false;
+    int _shownAmount = -1;
 };
 
 }  // namespace Kestrune

@@ -75,18 +75,22 @@ void MenuSkins::Refresh() {
         card->Show(*skin, state);
     }
     if (ash::UIText* coins = tCoins.Get()) coins->text = std::to_string(balance) + " coins";
+    _shownBalance = balance;
     if (ash::Button* video = bVideo.Get()) video->GetNode().SetActive(skins->HasVideoUnlock());
 }
 
 void MenuSkins::OnUpdate() {
-    std::vector<ash::RectTransform*> cells;
-    for (SkinCard* card : Cards()) cells.push_back(card->GetNode().GetComponent<ash::RectTransform>());
+    // Kept between frames: the shop lays its cards out every frame without allocating.
+    _cells.clear();
+    if (const ash::Node* list = content.Get())
+        for (size_t i = 0; i < list->ChildCount(); ++i)
+            if (list->Child(i)->GetComponent<SkinCard>())
+                _cells.push_back(list->Child(i)->GetComponent<ash::RectTransform>());
     const ScreenSize screen = Platform().Screen();
-    LayoutGrid(cells, screen.width > screen.height ? 4 : 2, false, 24.f);
+    LayoutGrid(_cells, screen.width > screen.height ? 4 : 2, false, 24.f);
     // The balance may change while the shop is open (a reward elsewhere): keep the cards honest.
-    if (const SkinModule* skins = SkinModule::Instance(*this).Get())
-        if (ash::UIText* coins = tCoins.Get(); coins && coins->text != std::to_string(skins->Balance()) + " coins")
-            Refresh();
+    if (const SkinModule* skins = SkinModule::Instance(*this).Get(); skins && skins->Balance() != _shownBalance)
+        Refresh();
 }
 
 void MenuSkins::Say(const std::string& message) {

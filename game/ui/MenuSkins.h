@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace ash {
+class RectTransform;
+}
+
 namespace Kestrune {
 
 class SkinCard;
@@ -51,6 +55,8 @@ private:
     void Say(const std::string& message);
 
     bool _videoPending = false;
+    int _shownBalance = -1;
+    std::vector<ash::RectTransform*> _cells;
 };
 
 }  // namespace Kestrune
