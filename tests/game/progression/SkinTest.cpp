@@ -1,4 +1,5 @@
 #include "tests/game/entities/EntityWorld.h"
+#include "tests/game/progression/RankWorld.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -149,6 +150,32 @@ TEST_F(SkinTest, TheShopShowsWhatEachPressDoesAndSaysWhyAPurchaseFailed) {
     shop->Cards()[0]->bCard->Click();
     EXPECT_EQ(skins->Selected().id, "Classic");
     EXPECT_EQ(coins->Total(), 20) << "wearing an owned skin costs nothing";
+}
+
+TEST(SkinVideo, AWatchedVideoUnlocksOneSkinHoweverOftenTheButtonIsPressedAndAnEarlyCloseNone) {
+    for (const bool watched : {true, false}) {
+        RankWorld w(watched);
+        ash::Scene& scene = w.h.app.GetScene();
+        ash::Node* skinsNode = scene.CreateNode("Skins");
+        skinsNode->SetActive(false);
+        auto* skins = skinsNode->AddComponent<SkinModule>();
+        skins->catalogue = {"Progression/Skins", Catalogue()};
+        skinsNode->SetActive(true);
+        ash::Node* node = scene.CreateNode("MenuSkins");
+        node->SetActive(false);
+        auto* shop = node->AddComponent<MenuSkins>();
+        shop->bVideo = scene.CreateNode("Video", node)->AddComponent<ash::Button>();
+        shop->tMessage = scene.CreateNode("Message", node)->AddComponent<ash::UIText>();
+        shop->Display();
+        w.Frames(1);
+        shop->bVideo->Click();
+        shop->bVideo->Click();  // while the video plays
+        w.Seconds(12.f);
+        int owned = 0;
+        for (const SkinCatalogue::Skin& skin : skins->Skins()) owned += skins->IsOwned(skin.id);
+        EXPECT_EQ(owned, watched ? 2 : 1) << "watched " << watched << ": the first skin and at most one unlocked";
+        EXPECT_EQ(shop->tMessage->text.rfind("New skin: ", 0) == 0, watched) << shop->tMessage->text;
+    }
 }
 
 TEST(SkinCatalogueCheck, EveryFaultySkinIsReportedWithItsFieldAndLeftOut) {
