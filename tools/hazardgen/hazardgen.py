@@ -77,7 +77,7 @@ def particles(rate, lifetime, speed, size, colour, shape, gravity=0.0, max_parti
         "gravityModifier": gravity, "rateOverTime": rate, "bursts": [], "simulationSpace": space,
         "maxParticles": max_particles, "shape": shape,
         "sizeOverLifetime": {"keys": [{"time": 0, "value": 0.6}, {"time": 0.4, "value": 1.2}, {"time": 1, "value": 0.2}]},
-        "colorOverLifetime": {"keys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 0.6, "color": [1, 0.6, 0.3, 0.8]},
+        "colorOverLifetime": {"keys": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 0.6, "color": [1, 0.55, 0.35, 0.85]},
                                        {"time": 1, "color": fade_colour}]},
         "material": material}}
 
@@ -98,13 +98,14 @@ def flame_turret(timed):
                     "components": [{"type": "FlameCone", "fields": {
                         "damage": 3, "range": FLAME_RANGE, "halfAngle": FLAME_HALF_ANGLE}}],
                     "children": [
+                        # Blended, not added: fire must read as orange and red over the light ground.
                         {"name": "Flame", "id": "flame", "components": [particles(
-                            90, (0.45, 0.6), (7, 9), (0.35, 0.65), "#FF8A2AE0",
+                            90, (0.45, 0.6), (7, 9), (0.35, 0.65), "#FF6A1CE6",
                             {"type": "Cone", "radius": 0.12, "angle": FLAME_HALF_ANGLE - 4}, gravity=-0.15,
-                            max_particles=80)]},
+                            max_particles=80, fade_colour="#A01E0A00", material="Materials/Effects/Transparent")]},
                         {"name": "Core", "components": [particles(
-                            60, (0.2, 0.3), (6, 8), (0.2, 0.35), "#FFF0A0F0",
-                            {"type": "Cone", "radius": 0.06, "angle": 6}, max_particles=30)]},
+                            50, (0.15, 0.25), (6, 8), (0.18, 0.3), "#FFD040C0",
+                            {"type": "Cone", "radius": 0.06, "angle": 6}, max_particles=24)]},
                     ]}
     head_children = [
         mesh("Housing", "Cylinder", "Metal", (0, FLAME_HEIGHT, 0), (0.7, 0.5, 0.7)),
