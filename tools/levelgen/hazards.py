@@ -94,8 +94,9 @@ def place(levels, roster_size):
     by_name = {level.name: level for level in levels}
     # Map0, the first arena: only a wall that gives way, harmless, to show that the arenas move.
     collapsing_wall(by_name["Map0"], 0, 4.5)
-    # Map1: a whirlwind wanders round the ring of monsters.
+    # Map1: a whirlwind wanders round the middle, a sweeper turns inside its loop.
     whirlwind(by_name["Map1"], circle(6.0, 8, math.pi / 8))
+    sweeper(by_name["Map1"], 0, 0)
     # Map2: a timed turret guards the corner, a wall closes the north wing for the first seconds.
     turret(by_name["Map2"], -4, -10.5, 0, timed=True)
     collapsing_wall(by_name["Map2"], -8, 1.5)
@@ -107,9 +108,8 @@ def place(levels, roster_size):
     turret(by_name["Map5"], -3.5, 13, 90, timed=True)
     turret(by_name["Map5"], 12, 3.5, 180, timed=True)
     air_drop(by_name["Map5"], 12, ((0, -5), (-5, 0)), roster_size)
-    # Map6: a whirlwind circles the ring; a sweeper turns on the far side.
-    whirlwind(by_name["Map6"], circle(11.5, 12))
-    sweeper(by_name["Map6"], 0, 11.5)
+    # Map6: a whirlwind circles the outer lane of the ring, clear of the monsters.
+    whirlwind(by_name["Map6"], circle(14.0, 12))
     air_drop(by_name["Map6"], 10, ((-11.5, 0), (11.5, 0)), roster_size)
     # Map7: turrets make the bridges into the middle island timed crossings.
     turret(by_name["Map7"], 3.5, -4.2, -90, timed=True)
