@@ -9,6 +9,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
 #include "game/hazards/HazardComponents.h"
+#include "game/progression/ProgressionComponents.h"
 #include "game/publisher/PublisherComponents.h"
 #include "game/ui/UIComponents.h"
 
@@ -25,6 +26,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
     RegisterAiTypes(resources);
+    RegisterProgressionTypes(resources);
     RegisterUiTypes(resources);
     RegisterHazardTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);

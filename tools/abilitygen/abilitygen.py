@@ -16,20 +16,19 @@ writing and fails when a committed file is out of date.
 
     python3 tools/abilitygen/abilitygen.py [--out resources] [--check]
 """
-import argparse
 import json
 import math
 import pathlib
 import re
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "monstergen"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import hud  # noqa: E402
 import loadout  # noqa: E402
 from roster import ROSTER  # noqa: E402
+from common import generated, png  # noqa: E402
 
 SHOT_LAYERS = ["Default", "Monsters", "Ghosts", "Possessable"]
 
@@ -240,8 +239,12 @@ def shape(kind, x, y):
     raise KeyError(kind)
 
 
-def icon_pixels(kind):
-    r, g, b = KIND_COLOURS[kind]
+AA = 2.0 / ICON_SIZE  # one pixel in icon units: the width of an anti-aliased edge
+
+
+def icon_rows(paint):
+    """Rows of RGBA bytes of an ICON_SIZE square: `paint(x, y)`, both -1..1 with y up, gives red, green,
+    blue and alpha from 0 to 1."""
     rows = []
     n = ICON_SIZE
     for j in range(n):
@@ -249,56 +252,41 @@ def icon_pixels(kind):
         for i in range(n):
             x = (i + 0.5) / n * 2 - 1
             y = 1 - (j + 0.5) / n * 2
-            d = shape(kind, x * 1.15, y * 1.15)
-            aa = 2.0 / n
-            inside = max(0.0, min(1.0, 0.5 - d / aa))
-            outline = max(0.0, min(1.0, 0.5 - (d - 0.06) / aa)) - inside
-            light = 0.85 + 0.15 * y
-            cr = inside * min(1.0, r * light + 0.25) + outline * 0.1
-            cg = inside * min(1.0, g * light + 0.25) + outline * 0.1
-            cb = inside * min(1.0, b * light + 0.25) + outline * 0.15
-            alpha = inside + outline * 0.85
-            if alpha > 0:
-                cr, cg, cb = cr / alpha, cg / alpha, cb / alpha
-            row += bytes((round(min(1.0, cr) * 255), round(min(1.0, cg) * 255), round(min(1.0, cb) * 255),
-                          round(min(1.0, alpha) * 255)))
+            row += bytes(round(min(1.0, c) * 255) for c in paint(x, y))
         rows.append(bytes(row))
     return rows
+
+
+def icon_pixels(kind):
+    r, g, b = KIND_COLOURS[kind]
+
+    def paint(x, y):
+        d = shape(kind, x * 1.15, y * 1.15)
+        inside = max(0.0, min(1.0, 0.5 - d / AA))
+        outline = max(0.0, min(1.0, 0.5 - (d - 0.06) / AA)) - inside
+        light = 0.85 + 0.15 * y
+        cr = inside * min(1.0, r * light + 0.25) + outline * 0.1
+        cg = inside * min(1.0, g * light + 0.25) + outline * 0.1
+        cb = inside * min(1.0, b * light + 0.25) + outline * 0.15
+        alpha = inside + outline * 0.85
+        if alpha > 0:
+            cr, cg, cb = cr / alpha, cg / alpha, cb / alpha
+        return cr, cg, cb, alpha
+    return icon_rows(paint)
 
 
 def badge_pixels(rgb):
     """A round badge in the evolved form's colour with a rising chevron."""
     r, g, b = rgb
-    rows = []
-    n = ICON_SIZE
-    for j in range(n):
-        row = bytearray()
-        for i in range(n):
-            x = (i + 0.5) / n * 2 - 1
-            y = 1 - (j + 0.5) / n * 2
-            aa = 2.0 / n
-            disc = max(0.0, min(1.0, 0.5 - (math.hypot(x, y) - 0.92) / aa))
-            chevron = min(seg(x, y, -0.4, -0.1, 0, 0.3), seg(x, y, 0, 0.3, 0.4, -0.1),
-                          seg(x, y, -0.4, -0.45, 0, -0.05), seg(x, y, 0, -0.05, 0.4, -0.45)) - 0.09
-            mark = max(0.0, min(1.0, 0.5 - chevron / aa))
-            light = 0.8 + 0.2 * y
-            cr = (1 - mark) * r * light + mark
-            cg = (1 - mark) * g * light + mark
-            cb = (1 - mark) * b * light + mark
-            row += bytes((round(min(1.0, cr) * 255), round(min(1.0, cg) * 255), round(min(1.0, cb) * 255),
-                          round(disc * 255)))
-        rows.append(bytes(row))
-    return rows
 
-
-def png(rows, width, height):
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    def paint(x, y):
+        disc = max(0.0, min(1.0, 0.5 - (math.hypot(x, y) - 0.92) / AA))
+        chevron = min(seg(x, y, -0.4, -0.1, 0, 0.3), seg(x, y, 0, 0.3, 0.4, -0.1),
+                      seg(x, y, -0.4, -0.45, 0, -0.05), seg(x, y, 0, -0.05, 0.4, -0.45)) - 0.09
+        mark = max(0.0, min(1.0, 0.5 - chevron / AA))
+        light = 0.8 + 0.2 * y
+        return ((1 - mark) * r * light + mark, (1 - mark) * g * light + mark, (1 - mark) * b * light + mark, disc)
+    return icon_rows(paint)
 
 
 # Output ------------------------------------------------------------------------------------------------------
@@ -331,11 +319,11 @@ def outputs():
             material.update({"blend": "Transparent", "depthWrite": False, "queue": 3000})
         files[f"Materials/Combat/{name}.json"] = render(material)
     for kind in KIND_COLOURS:
-        files[f"UI/Icons/{kind}.png"] = png(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
+        files[f"UI/Icons/{kind}.png"] = png.encode(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
     files["UI/MenuGame.json"] = render(hud.menu_game())
     for entry in ROSTER:
         mid = entry["id"]
-        files[f"UI/Icons/Evolved{mid}.png"] = png(badge_pixels(entry["evolved"]["colour"]), ICON_SIZE, ICON_SIZE)
+        files[f"UI/Icons/Evolved{mid}.png"] = png.encode(badge_pixels(entry["evolved"]["colour"]), ICON_SIZE, ICON_SIZE)
         for evolved in (False, True):
             colour = entry["evolved"]["colour"] if evolved else entry["colour"]
             kinds = [ABILITIES[p.split("/")[1].removesuffix("Evolved")][1 if evolved else 0]["kind"]
@@ -347,25 +335,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        path = out / relative
-        data = content.encode() if isinstance(content, str) else content
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/abilitygen/abilitygen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/abilitygen/abilitygen.py")
 
 
 if __name__ == "__main__":

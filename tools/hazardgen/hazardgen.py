@@ -10,11 +10,13 @@ compares instead of writing and fails when a committed file is out of date.
 
     python3 tools/hazardgen/hazardgen.py [--out resources] [--check]
 """
-import argparse
 import json
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated  # noqa: E402
 
 MATERIALS = {
     "Metal": {"shader": "Lit", "color": "#5E6670", "floats": {"specular": 0.5, "rimStrength": 0.15}},
@@ -256,24 +258,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        path = out / relative
-        if args.check:
-            if not path.exists() or path.read_text() != content:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(content)
-    if stale:
-        print("out of date (run tools/hazardgen/hazardgen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/hazardgen/hazardgen.py")
 
 
 if __name__ == "__main__":
