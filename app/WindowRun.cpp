@@ -20,6 +20,8 @@
 #include "game/base/GameConfig.h"
 #include "game/core/Game.h"
 #include "game/base/GameContext.h"
+#include "game/base/GamePlatform.h"
+#include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
 #include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
@@ -167,6 +169,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         ASH_LOG_ERROR("app", "the scene '{}' could not be loaded", options.scene);
         return 1;
     }
+    // The desktop testing tool: hold Ctrl to push the body under the mouse pointer.
+    if (!GamePlatform::IsStoreBuild()) AttachForceGun(scene);
 
     GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())

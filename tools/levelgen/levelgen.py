@@ -18,6 +18,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
 
+import hazards  # noqa: E402
+
 WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
@@ -61,6 +63,7 @@ class Level:
         self.bounds = [math.inf, math.inf, -math.inf, -math.inf]  # min x, min z, max x, max z
         self.counts = {}
         self.props = []
+        self.hazards = []         # tools/levelgen/hazards.py
 
     def _box(self, prefix, tag, center, size, rotation=None):
         index = self.counts.get(prefix, 0)
@@ -167,7 +170,7 @@ class Level:
                 {"name": "Rivals", "children": self.rival_ghosts()},
                 {"name": "KillZones", "children": [kill]},
                 {"name": "Props", "children": self.props},
-            ],
+            ] + ([{"name": "Hazards", "children": self.hazards}] if self.hazards else []),
         }
 
 
@@ -379,6 +382,10 @@ def with_crates(level, *places):
 
 
 def normal_levels():
+    return hazards.place(plain_normal_levels(), ROSTER_SIZE)
+
+
+def plain_normal_levels():
     return cast([
         with_crates(square("Map0", 24, [(-5, 3), (5, 3)]), (-7, -6), (7, -6)),
         round_arena("Map1", 14, 16),
