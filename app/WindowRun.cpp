@@ -192,6 +192,9 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (!options.menu.empty() && frames == 1)
+            if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
+                if (AMenu* menu = game->menuMonster.Get()) menu->Display();
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/DataManager.h"
 #include "game/progression/MonsterManager.h"
 #include "game/ui/UI_MonsterButton.h"
@@ -23,6 +24,11 @@ void MenuMonster::OnDisplay() {
         Init();
     }
     UpdateMenu();
+    // Place the cells now: a frame with every cell stacked in the middle would show, and take taps.
+    if (ash::UISystem* ui = GetScene()->GetSystem<ash::UISystem>()) {
+        ui->Layout(*GetScene());
+        LayoutGrid();
+    }
 }
 
 void MenuMonster::OnHidden() { _onClose.Raise(); }
