@@ -120,6 +120,14 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
     return false;
 }
 
+/// Opens a game screen by name over the home screen, for checking it by eye and in screenshots.
+void OpenMenu(GameSession& session, const std::string& name) {
+    Game* game = session.Context().services.game.Get();
+    if (!game || game->state() != Game::States::Home) return;
+    if (name == "lose") game->SetState(Game::States::Lose);
+    else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
@@ -192,9 +200,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
-        if (!options.menu.empty() && frames == 1)
-            if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
-                if (AMenu* menu = game->menuMonster.Get()) menu->Display();
+        if (!options.menu.empty() && frames == 1) OpenMenu(session, options.menu);
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);

@@ -6,6 +6,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/DataManager.h"
 #include "game/progression/MonsterManager.h"
+#include "game/ui/FocusGroup.h"
 #include "game/ui/UI_MonsterButton.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ void MenuMonster::OnDisplay() {
         Init();
     }
     UpdateMenu();
+    // Keys start from the monster that is selected now.
+    if (auto* focus = GetNode().GetComponent<FocusGroup>(); focus && _currentButton)
+        focus->firstSelected = _currentButton->button();
     // Place the cells now: a frame with every cell stacked in the middle would show, and take taps.
     if (ash::UISystem* ui = GetScene()->GetSystem<ash::UISystem>()) {
         ui->Layout(*GetScene());
