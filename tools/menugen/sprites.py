@@ -4,13 +4,13 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
-from common.png import encode  # noqa: E402
+from common.png import encode as encode_png  # noqa: E402
 
 
 def png(pixels, width, height):
     """pixels: rows of (r, g, b, a) floats in 0..1."""
-    rows = [bytes(round(max(0.0, min(1.0, v)) * 255) for pixel in row for v in pixel) for row in pixels]
-    return encode(rows, width, height, 4)
+    rows = [bytes(round(max(0.0, min(1.0, c)) * 255) for pixel in row for c in pixel) for row in pixels]
+    return encode_png(rows, width, height)
 
 
 def coverage(d, aa=1.0):
