@@ -61,10 +61,12 @@ struct FocusWorld {
             for (int col = 0; col < 3; ++col)
                 Add(g, std::string(1, char('a' + row)) + std::to_string(col), {200.f + 300.f * col, 800.f - 300.f * row});
         g.firstSelected = buttons["a0"];
-        Frames(1);
+        Settle();
         return g;
     }
     void Frames(int n) { app.RunFrames(n, 1.f / 60.f); }
+    /// Past the moment after a screen opens in which it takes no keys.
+    void Settle() { Frames(int(FocusGroup::OPEN_GRACE * 60.0) + 2); }
     void Key(ash::Key key) {
         input.SetKey(key, true);
         Frames(1);
@@ -184,7 +186,7 @@ TEST(FocusGroupTest, KeysAndPadReadAsCommandsAndTheStickCountsOncePerPush) {
                                           Command::None}));
 }
 
-TEST(FocusGroupTest, TheScreenOpenedLastTakesTheKeysButNotThePressThatOpenedIt) {
+TEST(FocusGroupTest, TheScreenOpenedLastTakesTheKeysButNotThoseThatOpenedIt) {
     FocusWorld w;
     FocusGroup& home = w.Grid();
     FocusGroup& overlay = w.Screen("Overlay", false);
@@ -198,6 +200,9 @@ TEST(FocusGroupTest, TheScreenOpenedLastTakesTheKeysButNotThePressThatOpenedIt) 
     ASSERT_TRUE(overlay.GetNode().ActiveSelf());
     EXPECT_EQ(FocusGroup::Top(w.scene), &overlay);
     EXPECT_EQ(w.clicks, std::vector<std::string>{"a0"}) << "the overlay did not see the Enter that opened it";
+    w.Key(ash::Key::Escape);
+    EXPECT_TRUE(overlay.GetNode().ActiveSelf()) << "keys hammered on as the screen opens do not reach it";
+    w.Settle();
     w.Key(ash::Key::Escape);
     EXPECT_FALSE(overlay.GetNode().ActiveSelf());
     EXPECT_EQ(FocusGroup::Top(w.scene), &home);

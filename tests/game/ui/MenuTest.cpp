@@ -51,7 +51,7 @@ struct MenuSession {
         sim = vx().GetNode().GetComponent<GameUtils::SimulatedAdService>();
         sim->autoViewer = false;
         sim->settings.fillRate = 1.f;
-        Seconds(0.2f);
+        Seconds(0.5f);
     }
 
     ash::Scene& scene() { return session->App().GetScene(); }
@@ -315,6 +315,7 @@ TEST(MenuKeysTest, EveryScreenOfTheLoopAnswersTheKeyboardAndTheGamepad) {
         s.Press(k.confirm, k.padConfirm);
         ASSERT_TRUE(s.monsters().IsDisplayed()) << k.name;
         EXPECT_EQ(s.game().state(), States::Home);
+        s.Seconds(0.5f);
         s.Press(k.back, k.padBack);
         EXPECT_FALSE(s.monsters().IsDisplayed()) << k.name;
         EXPECT_TRUE(s.home().IsDisplayed()) << k.name;
@@ -322,8 +323,11 @@ TEST(MenuKeysTest, EveryScreenOfTheLoopAnswersTheKeyboardAndTheGamepad) {
         s.Press({Key::Right}, {});
         s.Press(k.confirm, k.padConfirm);
         EXPECT_EQ(s.game().state(), States::Playing) << k.name;
+        // A level lost while the ability button is being hammered: the lose screen waits a moment for keys.
         s.game().SetState(States::Lose);
-        s.Seconds(0.1f);
+        s.Press(k.confirm, k.padConfirm);
+        EXPECT_EQ(s.game().state(), States::Lose) << k.name;
+        s.Seconds(0.5f);
         s.Press(k.back, k.padBack);
         EXPECT_EQ(s.game().state(), States::Home) << k.name;
     }
