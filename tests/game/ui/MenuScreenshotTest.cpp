@@ -98,6 +98,27 @@ TEST_P(MenuScreenshot, MonsterMenuShowsTheGridWithTheSelectionAndTheLocks) {
     EXPECT_GT(CountIn(*shot, {0.3f, 0.2f, 1.f, 0.9f}, Bright), 3000) << "padlocks and unlock levels";
 }
 
+// In a window the bot starts the level with the home screen's play button, as a player would: two seconds
+// in, the home screen and its green button have given way to the in-play screen.
+TEST(MenuScreenshotAutoplay, TheBotPressesPlayThroughTheScreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const auto dir = std::filesystem::temp_directory_path() / ("kestrune-menus-bot" + std::to_string(std::random_device{}()));
+    AppOptions options;
+    options.mode = RunMode::Window;
+    options.autoplay = true;
+    options.frames = 120;
+    options.width = 540;
+    options.height = 1164;
+    options.screenshot = (dir / "bot.png").string();
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(RunWindow(options, dir / "data"), 0);
+    const auto shot = ash::Image::Load(options.screenshot);
+    ASSERT_TRUE(shot);
+    EXPECT_LT(CountIn(*shot, {0.35f, 0.6f, 0.65f, 0.95f}, ButtonGreen), 500) << "no play button any more";
+    EXPECT_GT(CountIn(*shot, {0.45f, 0.65f, 1.f, 1.f}, Dark), 800) << "the in-play ability buttons instead";
+    std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenshot,
                          ::testing::Values(Screen{"Portrait", 540, 1164, {0.f, 0.55f, 0.4f, 0.8f}},
                                            Screen{"Landscape", 1280, 720, {0.f, 0.15f, 0.22f, 0.55f}}),
