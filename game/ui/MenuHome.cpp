@@ -62,15 +62,20 @@ void MenuHome::OnUpdate() {
 void MenuHome::UpdateLevelText() {
     ash::UIText* text = tLevel.Get();
     const DataManager* data = DATAMANAGER().Get();
+    const Game* game = GAME().Get();
     GameUtils::VXManager* root = VXMANAGER().Get();
     const GameUtils::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
     if (!text || !data) return;
     const int level = data->GetLevel();
+    // The level behind this screen is built after it is shown: the boss flag is read again every frame.
+    const bool boss = game && game->IsBossMap();
     const std::string language = i18n ? i18n->GetLanguage() : "";
-    if (level == _shownLevel && language == _shownLanguage) return;
+    if (level == _shownLevel && boss == _shownBoss && language == _shownLanguage) return;
     _shownLevel = level;
+    _shownBoss = boss;
     _shownLanguage = language;
-    text->text = (i18n ? i18n->GetString("Level") : std::string("Level")) + " " + std::to_string(level);
+    const std::string key = boss ? "Boss level" : "Level";
+    text->text = (i18n ? i18n->GetString(key) : key) + " " + std::to_string(level);
 }
 
 void MenuHome::OnAfterUpdate() {

@@ -155,6 +155,18 @@ TEST(MenuHomeTest, BonusOfferHidesTheButtonsAndTheMonsterMenuOpensFromLevelTwo) 
     }
 }
 
+TEST(MenuHomeTest, ThePlateNamesTheLevelToPlayAndABossLevel) {
+    struct Case {
+        int level;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "Level 1"}, Case{4, "Level 4"}, Case{5, "Boss level 5"}}) {
+        MenuSession s(c.level);
+        ASSERT_TRUE(s.started);
+        EXPECT_EQ(s.home().tLevel->text, c.shown);
+    }
+}
+
 TEST(MenuHomeTest, TheHomeSettingsButtonOpensThePanelAndTheCornerOneStepsAside) {
     MenuSession s;
     ASSERT_TRUE(s.started);
