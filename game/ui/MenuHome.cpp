@@ -8,6 +8,7 @@
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/ui/AdSteps.h"
+#include "game/ui/MenuSounds.h"
 #include "game/ui/MenuMonster.h"
 
 namespace Kestrune {
@@ -87,6 +88,7 @@ void MenuHome::OnAfterUpdate() {
 }
 
 void MenuHome::Play() {
+    PlayClick(*this);
     ash::Ref<Game> target = GAME();
     AfterInterstitial(*this, [target] {
         // The player may have left home while the advert ran (a back key, a second press).
@@ -96,11 +98,13 @@ void MenuHome::Play() {
 }
 
 void MenuHome::OpenSettings() {
+    PlayClick(*this);
     GameUtils::VXManager* root = VXMANAGER().Get();
     if (GameUtils::SettingManager* settings = root ? root->settingManager().Get() : nullptr) settings->Show();
 }
 
 void MenuHome::OpenMonsterMenu() {
+    PlayClick(*this);
     if (Game* game = GAME().Get())
         if (AMenu* monsters = game->menuMonster.Get()) monsters->Display();
 }

@@ -7,6 +7,7 @@
 #include "game/core/DataManager.h"
 #include "game/progression/MonsterManager.h"
 #include "game/ui/FocusGroup.h"
+#include "game/ui/MenuSounds.h"
 #include "game/ui/UI_MonsterButton.h"
 
 #include <algorithm>
@@ -16,7 +17,10 @@ namespace Kestrune {
 
 void MenuMonster::OnCreate() {
     AMenu::OnCreate();
-    if (ash::Button* back = _backButton.Get()) back->onClick.Subscribe(this, [this] { Hide(); });
+    if (ash::Button* back = _backButton.Get()) back->onClick.Subscribe(this, [this] {
+            PlayClick(*this);
+            Hide();
+        });
 }
 
 void MenuMonster::OnDisplay() {

@@ -6,6 +6,7 @@
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/ui/AdSteps.h"
+#include "game/ui/MenuSounds.h"
 
 #include <string>
 
@@ -88,12 +89,15 @@ void UI_MonsterButton::Unselect() {
 }
 
 void UI_MonsterButton::SelectMonster() {
-    if (!_isLocked) Select();
+    if (_isLocked) return;
+    PlayClick(*this);
+    Select();
 }
 
 void UI_MonsterButton::UnlockEvolution() {
     // The control is hidden on a locked or evolved monster; a press that still reaches it changes nothing.
     if (_isLocked || !_isReward) return;
+    PlayClick(*this);
     ash::Ref<UI_MonsterButton> self = this;
     AfterRewarded(*this, [self](bool ok) {
         UI_MonsterButton* button = self.Get();
@@ -101,6 +105,7 @@ void UI_MonsterButton::UnlockEvolution() {
         if (MonsterManager* roster = MonsterManager::Instance(*button).Get()) roster->SetMonsterLevel(button->_id, 1);
         button->UpdateButton(false, false);
         button->Select();
+        PlayEvolved(*button);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "tests/game/core/GameTestSupport.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,6 +126,9 @@ TEST(MenuHomeTest, TheFirstPlayOfARunStartsAtOnceAndRetryRebuildsTheLevel) {
     ASSERT_TRUE(s.started);
     EXPECT_TRUE(s.Tap(s.home().bPlay.Get()));
     EXPECT_EQ(s.game().state(), States::Playing);
+    const auto& heard = s.scene().GetSystem<ash::AudioSystem>()->Engine().Recorded();
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const ash::PlayRecord& r) { return r.clip == "Click"; }))
+        << "the press clicks";
     EXPECT_FALSE(s.home().IsDisplayed());
     const int level = s.data().GetLevel();
     s.game().SetState(States::Lose);
