@@ -94,6 +94,7 @@ def canvas(name, order, menu, children, focus):
 
 
 def menu_home():
+    # The bonus offer panel, once it exists, goes under this menu and its id into "bonusMenu".
     return canvas("MenuHome", 20, {"type": "MenuHome", "fields": {
         "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": None,
         "bMonsterMenu": {"ref": "monsters"}, "iMonster": {"ref": "monster"}, "tLevel": {"ref": "level"}}}, [
