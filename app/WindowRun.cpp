@@ -59,8 +59,8 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
-/// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
-/// retry (or, after a win, home) builds the next level.
+/// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
+/// for a moment, then retry (or, after a win, home) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -69,6 +69,8 @@ public:
 
     void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
+        // The adverts its presses bring up are closed as a player would, with their close button.
+        if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/ai/ButtonTap.h"
+#include "game/ai/PlayerBot.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
@@ -117,7 +118,12 @@ TEST(MenuHomeTest, PlayGoesThroughTheInterstitialAndWaitsForItToClose) {
     EXPECT_TRUE(s.ads().interstitialVisible());
     EXPECT_EQ(s.game().state(), States::Home) << "the level starts once the advert closed";
     EXPECT_FALSE(s.Tap(s.home().bPlay.Get())) << "the advert covers the button";
-    s.CloseAd(false);
+    // The bot closes it as a player would, once its close button shows.
+    EXPECT_FALSE(PlayerBot::PressAdvertClose(s.scene()));
+    s.Seconds(s.sim->settings.closeButtonSeconds + 0.2f);
+    EXPECT_EQ(s.game().state(), States::Home);
+    EXPECT_TRUE(PlayerBot::PressAdvertClose(s.scene()));
+    s.Seconds(0.1f);
     EXPECT_EQ(s.game().state(), States::Playing);
 }
 
