@@ -23,6 +23,8 @@
 #include "game/core/Game.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
+#include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
 
 #include <glm/geometric.hpp>
 
@@ -243,6 +245,13 @@ bool PlayerBot::PressRetry(ash::Scene& scene) {
     auto* lose = game ? dynamic_cast<MenuLose*>(game->menuLose.Get()) : nullptr;
     ash::Button* retry = lose && lose->IsDisplayed() ? lose->bRetry.Get() : nullptr;
     return retry && TapButton(scene, *retry);
+}
+
+bool PlayerBot::PressAdvertClose(ash::Scene& scene) {
+    const GameUtils::VXManager* root = GameContext::Of(scene).services.vxManager.Get();
+    const auto* ads = root ? root->GetNode().GetComponent<GameUtils::SimulatedAdService>() : nullptr;
+    ash::Button* close = ads && ads->IsAdOnScreen() ? ads->Overlay().CloseButton() : nullptr;
+    return close && TapButton(scene, *close);
 }
 
 }  // namespace Kestrune
