@@ -43,7 +43,7 @@ struct Region {
 
 struct Shot {
     const char* name;
-    const char* panel;
+    const char* menu;
     std::vector<Region> portrait;
     std::vector<Region> landscape;
 };
@@ -77,7 +77,7 @@ TEST_P(ProgressionScreenshot, ShowsItsPartsWhereAPlayerLooksForThem) {
     options.frames = 240;
     options.width = screen.width;
     options.height = screen.height;
-    options.panel = shot.panel;
+    options.menu = shot.menu;
     options.screenshot = (dir / "shot.png").string();
     ASSERT_EQ(RunWindow(options, dir / "data"), 0);
     const auto image = ash::Image::Load(options.screenshot);
