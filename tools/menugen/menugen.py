@@ -107,15 +107,19 @@ def menu_home():
         button("Monsters", "monsters", rect((0, 0), (250, 610), (400, 130)), ORANGE, SPRITES + "Pill",
                [label("Monsters", 60)]),
         button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
-        # The achievement screen and the skin shop, on the right opposite the monster card.
-        screen_button("Achievements", "achievements", (-150, 990), "UI/Progression/Cup", "#FFFFFF", "Ranks"),
-        screen_button("Skins", "skins", (-150, 720), "UI/Progression/Ghost", "#7FF4FF", "Skins"),
+        # The achievement screen and the skin shop side by side on the right, opposite the monster card, below
+        # the settings button on a wide window and above the arena's edge on a tall phone.
+        screen_button("Achievements", "achievements", (-370, 800), "UI/Progression/Cup", "#FFFFFF", "Ranks"),
+        screen_button("Skins", "skins", (-150, 800), "UI/Progression/Ghost", "#7FF4FF", "Skins"),
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
 
 
 def screen_button(name, screen, pos, sprite, tint, caption):
     b = button(name, name.lower(), rect((1, 0), pos, (200, 200)), DARK, "UI/Disc",
-               [icon("Icon", sprite, stretch(50), tint), label(caption, 44, span((0, -0.32), (1, 0.02)), translated=False)])
+               [icon("Icon", sprite, stretch(50), tint),
+                # On a backing of its own: the caption sits over the arena, whatever its colour there.
+                {"name": "Caption", "components": [span((0.02, -0.3), (0.98, -0.04)), image(DARK, SPRITES + "Pill")],
+                 "children": [label(caption, 40, stretch(10), translated=False)]}])
     b["components"].append({"type": "ScreenButton", "fields": {"button": {"ref": name.lower()}, "screen": screen}})
     return b
 
