@@ -12,7 +12,6 @@
 #include "game/progression/FadeItem.h"
 #include "game/progression/GhostSkin.h"
 #include "game/progression/MenuAchievement.h"
-#include "game/progression/RankPanelHost.h"
 #include "game/progression/RankTable.h"
 #include "game/progression/RankXp.h"
 #include "game/progression/SkinCatalogue.h"
@@ -29,7 +28,6 @@ void RegisterProgressionTypes(ash::Resources& resources) {
     registry.Register<WinCoins>();
     resources.RegisterDataAsset<CoinRewardsSO>();
     registry.Register<RankXp>();
-    registry.Register<RankPanelHost>();
     registry.Register<MenuAchievement>();
     registry.Register<Challenge>();
     registry.Register<FadeItem>();

@@ -14,6 +14,7 @@
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuMonster.h"
 #include "game/ui/MenuSkins.h"
+#include "game/ui/RankPanelHost.h"
 #include "game/ui/ScreenButton.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/SkinCard.h"
@@ -40,6 +41,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuSkins>();
     registry.Register<SkinCard>();
     registry.Register<ScreenButton>();
+    registry.Register<RankPanelHost>();
     resources.RegisterDataAsset<HubSO>();
 }
 

@@ -8,7 +8,6 @@
 #include "game/progression/ChallengeCounters.h"
 #include "game/progression/FadeItem.h"
 #include "game/progression/MenuAchievement.h"
-#include "game/progression/RankPanelHost.h"
 
 #include <gtest/gtest.h>
 
@@ -218,32 +217,3 @@ TEST(ChallengeCounterKeeping, TheGameCountsLevelsWinsBossWinsRivalsAndPossession
 }  // namespace
 }  // namespace Kestrune::test
 
-namespace Kestrune::test {
-namespace {
-
-TEST(RankPanelPlacement, TheHomeScreenAfterAWinOffersTheRankPanelAndTheNextLevelPutsItAway) {
-    EntityWorld w;
-    ash::Node* overlay = w.scene.CreateNode("Overlay");
-    overlay->SetActive(false);
-    ash::Node* panel = w.scene.CreateNode("Panel", overlay);
-    panel->SetActive(false);
-    ash::Node* hostNode = w.scene.CreateNode("Host");
-    hostNode->SetActive(false);
-    auto* host = hostNode->AddComponent<RankPanelHost>();
-    host->panel = panel;
-    host->holder = overlay;
-    hostNode->SetActive(true);
-    const struct {
-        Game::States state;
-        bool shown;
-    } steps[] = {{Game::States::Playing, false}, {Game::States::Lose, false}, {Game::States::Home, false},
-                 {Game::States::Playing, false}, {Game::States::Win, false},  {Game::States::Home, true},
-                 {Game::States::Playing, false}};
-    for (const auto& step : steps) {
-        w.game->SetState(step.state);
-        EXPECT_EQ(host->IsShown(), step.shown) << int(step.state);
-    }
-}
-
-}  // namespace
-}  // namespace Kestrune::test
