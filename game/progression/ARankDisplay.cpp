@@ -117,7 +117,7 @@ void ARankDisplay::Step(int exp, int rank, int playerEXP, int generation, bool c
         });
         return;
     }
-    const float fill = float(double(total - bounds.min) / double(bounds.max - bounds.min));
+    const float fill = std::clamp(float(double(total - bounds.min) / double(bounds.max - bounds.min)), 0.f, 1.f);
     const bool reachesNext = total == bounds.max;
     const bool nextIsLast = rank + 1 == last;
     const int next = rank + 1;
