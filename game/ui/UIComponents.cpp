@@ -5,12 +5,13 @@
 #include "engine/ui/Button.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Finger.h"
-#include "game/ui/HpBarTrail.h"
+#include "game/ui/HpBar.h"
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
+#include "game/ui/WarningBoss.h"
 
 namespace Kestrune {
 
@@ -20,10 +21,11 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuGame>();
     registry.Register<Hud>();
     registry.Register<UIAbilityButton>();
-    registry.Register<HpBarTrail>();
+    registry.Register<HpBar>();
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<WarningBoss>();
     resources.RegisterDataAsset<HubSO>();
 }
 
