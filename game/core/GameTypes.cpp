@@ -8,6 +8,7 @@
 #include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
+#include "game/progression/ProgressionComponents.h"
 #include "game/publisher/PublisherComponents.h"
 #include "game/ui/UIComponents.h"
 
@@ -24,6 +25,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
     RegisterAiTypes(resources);
+    RegisterProgressionTypes(resources);
     RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
