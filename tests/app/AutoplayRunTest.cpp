@@ -1,7 +1,11 @@
 #include "app/AutoplayRun.h"
 #include "app/TempDataDir.h"
 #include "game/base/GameContext.h"
+#include "game/combat/Boss.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/core/Map.h"
 #include "game/core/Player.h"
 #include "game/entities/PlayerGhost.h"
 
@@ -81,6 +85,36 @@ TEST(AutoplayRun, ALevelPastTheLimitIsReportedAsATimeout) {
     ASSERT_EQ(result.levels.size(), 1u);
     EXPECT_EQ(result.levels[0].result, "timeout");
     EXPECT_NE(out.str().find(R"("timeouts":1)"), std::string::npos) << out.str();
+}
+
+// The bot plays a boss level to its end: it goes for the boss, which the level's line reports as a boss level.
+TEST(AutoplayRun, TheBotTakesOnTheBossOfABossLevel) {
+    TempDataDir dir;
+    ASSERT_TRUE(dir.Ok()) << dir.Error();
+    {
+        // Level 5 is the first boss level.
+        GameSession session{GameSessionOptions{.dataDir = dir.Path(), .resourcesRoot = ASH_TEST_RESOURCES}};
+        ASSERT_TRUE(session.Start());
+        for (int i = 0; i < 4; ++i) session.Context().services.dataManager->NextLevel();
+    }
+    AutoplayOptions options = Options(dir, 1, 2);
+    auto lowest = std::make_shared<float>(1.f);
+    options.beforeFrame = [lowest](GameSession& session, int, double) {
+        const Game* game = session.Context().services.game.Get();
+        const Map* map = game ? game->map().Get() : nullptr;
+        const Boss* boss = map ? map->GetNode().FindInSubtree<Boss>(true) : nullptr;
+        if (boss && boss->isAlive()) *lowest = std::min(*lowest, boss->hps() / boss->baseHps);
+    };
+    std::ostringstream out;
+    const AutoplayResult result = RunAutoplay(options, out);
+    ASSERT_TRUE(result.ok) << out.str();
+    ASSERT_EQ(result.levels.size(), 1u);
+    const LevelReport& level = result.levels[0];
+    EXPECT_TRUE(level.boss);
+    EXPECT_EQ(level.templatePath, "BossMaps/Map0");
+    EXPECT_NE(out.str().find(R"("boss":true)"), std::string::npos) << out.str();
+    EXPECT_NE(level.result, "timeout") << out.str();
+    EXPECT_LT(*lowest, 0.9f) << "the bot's blows reached the boss";
 }
 
 }  // namespace

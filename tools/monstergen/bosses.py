@@ -5,6 +5,11 @@ the shot), their projectile and their tuning.
 Parts are (bone, mesh, position, rotation in degrees, scale) in the bone's space. Bones: Body, Body/Head,
 Body/ArmL, Body/ArmR, Body/Crest, LegL, LegR. The "glow" parts use the boss's bright accent material.
 
+The muzzle sits inside the body's collider, its shot's radius and half a metre deep, at the height of the
+monsters' bodies: the shot flies level, its sweep ignores the body it starts in (so the boss never hits
+itself), and a monster pressed against the giant is still ahead of the shot after its first physics step
+rather than already touching it (which a sweep does not report).
+
 Tuning: a roster monster possessed by the player has about 250 to 550 hit points and strikes for 12 to 30 every
 second or so; the bosses take 40 to 60 s of that, and their shots take a monster down in 15 to 25 hits.
 """
@@ -18,7 +23,7 @@ SHOOT_LENGTH = 0.9
 
 BOSSES = [
     {"name": "Colossus", "colour": (0.55, 0.52, 0.48), "accent": "#FF8A2A", "shot": "#FF9A30",
-     "hps": 900, "fireRate": 1.8, "damage": 18, "shotRadius": 0.5, "projectileSpeed": 650, "turn": 25,
+     "hps": 1100, "fireRate": 1.6, "damage": 26, "shotRadius": 0.5, "projectileSpeed": 650, "turn": 25,
      "radius": 2.2, "height": 5.6, "bodyY": 2.7,
      "bones": {"Head": (0, 1.55, 0.1), "ArmL": (-1.75, 0.75, 0), "ArmR": (1.75, 0.75, 0), "Crest": (0, 2.2, 0),
                "LegL": (-0.75, 1.4, 0), "LegR": (0.75, 1.4, 0)},
@@ -36,9 +41,9 @@ BOSSES = [
      "glow": [("body", "Sphere", (0, 0.35, 1.0), (0, 0, 0), (0.85, 0.85, 0.4)),
               ("head", "Sphere", (-0.3, 0.15, 0.58), (0, 0, 0), (0.28, 0.2, 0.12)),
               ("head", "Sphere", (0.3, 0.15, 0.58), (0, 0, 0), (0.28, 0.2, 0.12))],
-     "muzzle": (0, 0.35, 1.6)},
+     "muzzle": (0, 0.75, 1.2)},
     {"name": "Tidewarden", "colour": (0.16, 0.55, 0.62), "accent": "#B8FFF4", "shot": "#40E0FF",
-     "hps": 1000, "fireRate": 1.5, "damage": 15, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
+     "hps": 850, "fireRate": 1.5, "damage": 22, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
      "radius": 2.4, "height": 4.6, "bodyY": 2.2,
      "bones": {"Head": (0, 0.6, 1.15), "ArmL": (-1.9, -0.5, 0.6), "ArmR": (1.9, -0.5, 0.6), "Crest": (0, 1.5, -0.2),
                "LegL": (-1.2, 1.2, -0.9), "LegR": (1.2, 1.2, -0.9)},
@@ -53,9 +58,9 @@ BOSSES = [
                ("crest", "Cone", (0.8, -0.1, 0), (-15, 0, -30), (0.35, 0.9, 0.35))],
      "glow": [("head", "Sphere", (0, 0, 0.35), (0, 0, 0), (1.3, 1.3, 0.6))],
      "pupil": [("head", "Sphere", (0, 0, 0.62), (0, 0, 0), (0.55, 0.7, 0.2))],
-     "muzzle": (0, 0.6, 2.2)},
+     "muzzle": (0, 0.75, 1.45)},
     {"name": "Hexking", "colour": (0.42, 0.22, 0.62), "accent": "#FFD24A", "shot": "#C070FF",
-     "hps": 1100, "fireRate": 1.3, "damage": 16, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
+     "hps": 900, "fireRate": 1.4, "damage": 22, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
      "radius": 2.0, "height": 6.2, "bodyY": 2.4,
      "bones": {"Head": (0, 2.1, 0), "ArmL": (-1.3, 1.3, 0.1), "ArmR": (1.3, 1.3, 0.1), "Crest": (0, 2.8, 0),
                "LegL": (-1.9, 3.2, -0.4), "LegR": (1.9, 3.2, -0.4)},
@@ -73,7 +78,7 @@ BOSSES = [
               ("legR", "Sphere", (0, 0, 0), (0, 0, 0), (0.8, 0.8, 0.8)),
               ("head", "Sphere", (-0.25, 0.15, 0.52), (0, 0, 0), (0.22, 0.16, 0.1)),
               ("head", "Sphere", (0.25, 0.15, 0.52), (0, 0, 0), (0.22, 0.16, 0.1))],
-     "muzzle": (0, 1.6, 2.0)},
+     "muzzle": (0.4, 0.75, 1.0)},
 ]
 
 
@@ -174,8 +179,9 @@ def boss(design):
         "name": name, "id": "root", "tag": "Boss",
         "components": [
             {"type": "RigidBody", "fields": {"mass": 50, "isKinematic": True, "useGravity": False}},
-            {"type": "CapsuleCollider", "fields": {"radius": radius, "height": height,
-                                                   "center": mg.vec(0, height / 2, 0)}},
+            # Straight-sided down to the feet: the lower cap is sunk below them, so nothing walks in under it.
+            {"type": "CapsuleCollider", "fields": {"radius": radius, "height": mg.num(height + radius),
+                                                   "center": mg.vec(0, (height - radius) / 2, 0)}},
             {"type": "Boss", "fields": fields},
             {"type": "ComeToLife", "fields": {"holeOject": {"ref": "model"}, "damageColor": "#FF4030",
                                               "VFX_On": False}},
