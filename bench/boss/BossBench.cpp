@@ -51,12 +51,12 @@ void BossLevelPlayed(benchmark::State& state) {
         while (store->GetLevel() > kBossLevel) store->PrevLevel();
         store->SetBossLevel(1);
         services.resourcesManager->SetMapLast(nullptr);
+        // Home again is no change: leave it first, so the level is rebuilt.
+        if (game->state() == Game::States::Home) game->SetState(Game::States::Playing);
         game->SetState(Game::States::Home);
         game->SetState(Game::States::Playing);
         session.RunFrames(2);
     };
-    game->SetState(Game::States::Playing);
-    game->SetState(Game::States::Home);
     rebuild();
     if (!game->map() || !game->map()->GetNode().FindInSubtree<Boss>(true)) {
         state.SkipWithError("the level built is not a boss level");
