@@ -392,7 +392,7 @@ def boss_levels():
         with_boss(with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0),
                               (12, 0)), "Bosses/Boss1", 0, 7.5, 2.4),
         with_boss(islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
-                  "Bosses/Boss2", 0, 9, 2.0),
+                  "Bosses/Boss2", -18, 4, 2.0),
     ], lambda n: RIVALS_MIN)
 
 
