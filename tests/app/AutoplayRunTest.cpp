@@ -87,8 +87,9 @@ TEST(AutoplayRun, ALevelPastTheLimitIsReportedAsATimeout) {
     EXPECT_NE(out.str().find(R"("timeouts":1)"), std::string::npos) << out.str();
 }
 
-// The bot plays a boss level to its end: it goes for the boss, which the level's line reports as a boss level.
-TEST(AutoplayRun, TheBotTakesOnTheBossOfABossLevel) {
+// The bot plays a boss level to its end and goes for the boss; the level's line reports it as a boss level.
+// A boss level lost (here the player's ghost is killed 10 s in) is played again on the same arena.
+TEST(AutoplayRun, TheBotTakesOnTheBossAndALostBossLevelIsPlayedAgain) {
     TempDataDir dir;
     ASSERT_TRUE(dir.Ok()) << dir.Error();
     {
@@ -97,23 +98,32 @@ TEST(AutoplayRun, TheBotTakesOnTheBossOfABossLevel) {
         ASSERT_TRUE(session.Start());
         for (int i = 0; i < 4; ++i) session.Context().services.dataManager->NextLevel();
     }
-    AutoplayOptions options = Options(dir, 1, 2);
+    AutoplayOptions options = Options(dir, 2, 2);
     auto lowest = std::make_shared<float>(1.f);
-    options.beforeFrame = [lowest](GameSession& session, int, double) {
+    auto lost = std::make_shared<bool>(false);
+    options.beforeFrame = [lowest, lost](GameSession& session, int, double seconds) {
         const Game* game = session.Context().services.game.Get();
         const Map* map = game ? game->map().Get() : nullptr;
         const Boss* boss = map ? map->GetNode().FindInSubtree<Boss>(true) : nullptr;
-        if (boss && boss->isAlive()) *lowest = std::min(*lowest, boss->hps() / boss->baseHps);
+        if (boss && boss->isAlive() && *lost) *lowest = std::min(*lowest, boss->hps() / boss->baseHps);
+        if (*lost || seconds < 10.0) return;
+        if (PlayerGhost* ghost = session.Context().services.player->playerGhost()) {
+            ghost->Kill();
+            *lost = true;
+        }
     };
     std::ostringstream out;
     const AutoplayResult result = RunAutoplay(options, out);
     ASSERT_TRUE(result.ok) << out.str();
-    ASSERT_EQ(result.levels.size(), 1u);
-    const LevelReport& level = result.levels[0];
-    EXPECT_TRUE(level.boss);
-    EXPECT_EQ(level.templatePath, "BossMaps/Map0");
-    EXPECT_NE(out.str().find(R"("boss":true)"), std::string::npos) << out.str();
-    EXPECT_NE(level.result, "timeout") << out.str();
+    ASSERT_EQ(result.levels.size(), 2u);
+    EXPECT_EQ(result.levels[0].result, "lose") << out.str();
+    for (const LevelReport& level : result.levels) {
+        EXPECT_TRUE(level.boss);
+        EXPECT_EQ(level.level, 5);
+        EXPECT_EQ(level.templatePath, "BossMaps/Map0");
+    }
+    EXPECT_EQ(out.str().find(R"("boss":false)"), std::string::npos) << out.str();
+    EXPECT_NE(result.levels[1].result, "timeout") << out.str();
     EXPECT_LT(*lowest, 0.9f) << "the bot's blows reached the boss";
 }
 

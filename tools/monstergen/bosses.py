@@ -11,7 +11,7 @@ itself), and a monster pressed against the giant is still ahead of the shot afte
 rather than already touching it (which a sweep does not report).
 
 Tuning: a roster monster possessed by the player has about 250 to 550 hit points and strikes for 12 to 30 every
-second or so; the bosses take 40 to 60 s of that, and their shots take a monster down in 20 to 45 hits. The
+second or so; the bosses take 40 to 60 s of that, and their shots take a monster down in 16 to 45 hits. The
 player's free ghost (20 hit points) survives one shot: a boss never ends a level with its first hit.
 """
 
@@ -44,7 +44,7 @@ BOSSES = [
               ("head", "Sphere", (0.3, 0.15, 0.58), (0, 0, 0), (0.28, 0.2, 0.12))],
      "muzzle": (0, 0.75, 1.2)},
     {"name": "Tidewarden", "colour": (0.16, 0.55, 0.62), "accent": "#B8FFF4", "shot": "#40E0FF",
-     "hps": 850, "fireRate": 1.0, "damage": 12, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
+     "hps": 850, "fireRate": 1.0, "damage": 15, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
      "radius": 2.4, "height": 4.6, "bodyY": 2.2,
      "bones": {"Head": (0, 0.6, 1.15), "ArmL": (-1.9, -0.5, 0.6), "ArmR": (1.9, -0.5, 0.6), "Crest": (0, 1.5, -0.2),
                "LegL": (-1.2, 1.2, -0.9), "LegR": (1.2, 1.2, -0.9)},
@@ -61,7 +61,7 @@ BOSSES = [
      "pupil": [("head", "Sphere", (0, 0, 0.62), (0, 0, 0), (0.55, 0.7, 0.2))],
      "muzzle": (0, 0.75, 1.45)},
     {"name": "Hexking", "colour": (0.42, 0.22, 0.62), "accent": "#FFD24A", "shot": "#C070FF",
-     "hps": 900, "fireRate": 1.0, "damage": 13, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
+     "hps": 900, "fireRate": 1.0, "damage": 16, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
      "radius": 2.0, "height": 6.2, "bodyY": 2.4,
      "bones": {"Head": (0, 2.1, 0), "ArmL": (-1.3, 1.3, 0.1), "ArmR": (1.3, 1.3, 0.1), "Crest": (0, 2.8, 0),
                "LegL": (-1.9, 3.2, -0.4), "LegR": (1.9, 3.2, -0.4)},
