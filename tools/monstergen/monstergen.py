@@ -188,7 +188,8 @@ def name_tag(height, width=320):
 
 
 def hp_bar(height, colour):
-    """The monster's bar: the front fill shows the hit points, the light trail behind it catches up (HpBar)."""
+    """The monster's bar: the front fill shows the hit points, the light trail behind it catches up (HpBar).
+    It turns about the vertical only, so it is drawn taller than it reads under the camera's downward view."""
     def fill(name, colour_):
         return {"name": name, "id": "hp" + name, "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8]}},
@@ -196,7 +197,7 @@ def hp_bar(height, colour):
     return {
         "name": "HpBar", "id": "hpbar", "position": vec(0, height, 0), "active": False,
         "components": [
-            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 30], "worldUnitsPerCanvasUnit": 0.0065,
+            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 44], "worldUnitsPerCanvasUnit": 0.0065,
                                           "faceCamera": False, "sortOrder": 4}},
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "UIImage", "fields": {"color": "#1A1A1ACC", "raycastTarget": False}},
