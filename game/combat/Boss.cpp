@@ -61,7 +61,10 @@ void Boss::Validate() {
         _canTurn = false;
     }
     if (!std::isfinite(projectileSpeed) || projectileSpeed < 0.f) Fault("projectileSpeed", "must be 0 or more");
-    if (!projectile) Fault("projectile", "needs a projectile template");
+    if (!projectile)
+        Fault("projectile", "needs a projectile template");
+    else if (!projectile->Root().GetComponent<ash::RigidBody>())
+        Fault("projectile", "the template has no RigidBody to launch");
     if (!std::isfinite(cdShoot)) cdShoot = 0.f;
 }
 

@@ -189,6 +189,7 @@ TEST(BossTest, UnusableAuthoredValuesAreReportedAndTheBossHoldsItsFire) {
         {"fireRate", [](Boss& b) { b.fireRate = std::nanf(""); }, true},
         {"SPEED_ROTATION", [](Boss& b) { b.SPEED_ROTATION = -25.f; }, false},
         {"projectile", [](Boss& b) { b.projectile = {}; }, true},
+        {"projectile", [](Boss& b) { b.projectile = MakeTemplate("Combat/Inert", [](ash::Node&) {}); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
