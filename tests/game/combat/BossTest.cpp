@@ -160,7 +160,30 @@ TEST(BossTest, ItsDeathWinsTheLevelWithRivalsLeftButNeverTurnsALossIntoAWin) {
     }
 }
 
-TEST(BossTest, HitsFlashTheBarAndDamageAfterDeathIsDropped) {
+TEST(BossTest, TheCameraRigGoesToTheBossCameraWhileTheLevelHasALivingBoss) {
+    BossWorld world;
+    world.cam->CheckCamBoss();
+    EXPECT_EQ(world.cam->vCamBoss->priority, 0) << "no boss, no boss camera";
+
+    Boss& boss = world.MakeBoss({0.f, 0.f, 10.f}, [](Boss& b) { b.fireRate = 100.f; });
+    world.cam->CheckCamBoss();
+    ash::VirtualCamera& bossCam = *world.cam->vCamBoss;
+    EXPECT_EQ(bossCam.priority, Cam::BOSS_PRIORITY);
+    EXPECT_GT(bossCam.priority, world.cam->vCam->priority);
+    EXPECT_EQ(bossCam.lookAt.Get(), &boss.GetNode());
+    EXPECT_FLOAT_EQ(bossCam.composer.deadZone.y, 0.f) << "a hard vertical aim on the boss first";
+    world.Seconds(1.1f);
+    EXPECT_FLOAT_EQ(bossCam.composer.deadZone.y, Cam::BOSS_RELAXED_ZONE) << "relaxed a second later";
+    EXPECT_FLOAT_EQ(bossCam.composer.softZone.y, Cam::BOSS_RELAXED_ZONE);
+
+    world.Play();
+    boss.Kill();
+    world.Frames(1);
+    world.cam->ResetCam();
+    EXPECT_EQ(bossCam.priority, 0) << "a dead boss leaves the normal camera live";
+}
+
+TEST(BossTest, HitsMoveItsBarAndASecondHitInsideTheWindowIsDropped) {
     BossWorld world;
     Boss& boss = world.MakeBoss({0.f, 0.f, 10.f}, [&world](Boss& b) {
         ash::Node* bar = world.scene.CreateNode("HpBar", &b.GetNode());
