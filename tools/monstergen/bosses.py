@@ -61,7 +61,7 @@ BOSSES = [
      "pupil": [("head", "Sphere", (0, 0, 0.62), (0, 0, 0), (0.55, 0.7, 0.2))],
      "muzzle": (0, 0.75, 1.45)},
     {"name": "Hexking", "colour": (0.42, 0.22, 0.62), "accent": "#FFD24A", "shot": "#C070FF",
-     "hps": 900, "fireRate": 1.0, "damage": 16, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
+     "hps": 750, "fireRate": 1.0, "damage": 14, "shotRadius": 0.45, "projectileSpeed": 750, "turn": 25,
      "radius": 2.0, "height": 6.2, "bodyY": 2.4,
      "bones": {"Head": (0, 2.1, 0), "ArmL": (-1.3, 1.3, 0.1), "ArmR": (1.3, 1.3, 0.1), "Crest": (0, 2.8, 0),
                "LegL": (-1.9, 3.2, -0.4), "LegR": (1.9, 3.2, -0.4)},
