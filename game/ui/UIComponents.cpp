@@ -9,8 +9,10 @@
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
+#include "game/ui/MenuWin.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
+#include "game/ui/UI_MonsterXP.h"
 
 namespace Kestrune {
 
@@ -24,6 +26,8 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<MenuWin>();
+    registry.Register<UI_MonsterXP>();
     resources.RegisterDataAsset<HubSO>();
 }
 
