@@ -118,7 +118,8 @@ bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
+int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
+              const std::function<void(GameSession&, int frame)>& beforeFrame) {
     const bool screenshot = !options.screenshot.empty();
     // An asked size is kept exactly (it is there to check and measure at that size); the default one
     // shrinks to fit the screen.
@@ -195,6 +196,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             bot.Tick(scene, input);
             autoplayFlow.Tick(session.Context().services.game.Get(), app.GetTime().RealTime());
         }
+        if (beforeFrame) beforeFrame(session, frames);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

@@ -74,6 +74,9 @@ void UISystem::Visit(Node& node, const Rect& parentRect, Walk walk) {
         rect = rt->Layout(parentRect);
         // The node's own scale (a punch or a pop-in) scales the box around its pivot.
         const glm::vec2 scale(node.LocalScale());
+        // Scaled to nothing (a button hidden before it pops in): texts keep their minimum size whatever
+        // the box, so the subtree would otherwise still draw (and take taps) where the element was.
+        if (scale.x == 0.f || scale.y == 0.f) return;
         if (scale != glm::vec2(1.f)) {
             const glm::vec2 pivotAt = rect.min + rect.size * rt->pivot;
             rect.size *= scale;

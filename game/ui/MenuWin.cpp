@@ -83,6 +83,9 @@ void MenuWin::OnDisplay() {
     const MonsterManager::Monster* selected = roster ? roster->GetMonster(roster->SelectedId()) : nullptr;
     if (_panelPending && panel && selected) {
         _panelPending = false;
+        // The progress block and the popup wait for the preview that the panel's close starts.
+        SetShown(monsterUnlocking, false);
+        SetShown(popupWin, false);
         HideNextBt();
         panel->LastXP = _panelLastXP;
         panel->Show(*selected, _panelTime);
@@ -220,7 +223,7 @@ void MenuWin::Next() {
 }
 
 void MenuWin::ShowCoins() {
-    const WinCoins* payout = winCoins.Get();
+    const WinCoins* payout = WinCoins::Instance(*this).Get();
     const CoinModule* coins = CoinModule::Instance(*this).Get();
     if (!payout || !coins) return;
     const WinCoins::Payout& paid = payout->LastPayout();

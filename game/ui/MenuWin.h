@@ -9,7 +9,6 @@
 #include "game/core/AMenu.h"
 #include "game/progression/CoinAnimated.h"
 #include "game/progression/MonsterManager.h"
-#include "game/progression/WinCoins.h"
 #include "game/ui/UI_MonsterXP.h"
 
 namespace Kestrune {
@@ -46,7 +45,6 @@ class MenuWin : public AMenu, public IWinMenu {
     ash::Ref<ash::UIText> tCoinsEarned;
     ash::Ref<ash::UIText> tCoinsDetail;
     ash::Ref<CoinAnimated> coinCounter;
-    ash::Ref<WinCoins> winCoins;
     /// "LEVEL n" of the level won.
     ash::Ref<ash::UIText> tLevel;
 
@@ -64,7 +62,6 @@ class MenuWin : public AMenu, public IWinMenu {
         ASH_FIELD(f, tCoinsEarned);
         ASH_FIELD(f, tCoinsDetail);
         ASH_FIELD(f, coinCounter);
-        ASH_FIELD(f, winCoins);
         ASH_FIELD(f, tLevel);
         f.Method("UnlockMonster", &MenuWin::UnlockMonster);
         f.Method("UnlockNextMonster", &MenuWin::UnlockNextMonster);

@@ -54,7 +54,7 @@ public:
         ash::Node* coinNode = scene.CreateNode("Coins");
         coinNode->SetActive(false);
         coins = coinNode->AddComponent<CoinModule>();
-        payout = coinNode->AddComponent<WinCoins>();
+        payout = scene.CreateNode("CoinRewards", coinNode)->AddComponent<WinCoins>();
         payout->rewards.path = "Progression/CoinRewards";
         payout->rewards.asset = std::make_shared<CoinRewardsSO>();
 
@@ -88,7 +88,6 @@ public:
         menu->coinCounter->_tCoin = counterNode->AddComponent<ash::UIText>();
         menu->coinCounter->_scaler = counterNode;
         menu->tCoinsEarned = scene.CreateNode("Earned", menuNode)->AddComponent<ash::UIText>();
-        menu->winCoins = payout;
         world.game->menuWin = menu;
 
         rosterNode->SetActive(true);
