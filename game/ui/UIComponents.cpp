@@ -4,14 +4,19 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/ui/ButtonAnimator.h"
+#include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
 #include "game/ui/HpBarTrail.h"
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLose.h"
+#include "game/ui/MenuMonster.h"
 #include "game/ui/MenuWin.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
+#include "game/ui/UI_MonsterButton.h"
 #include "game/ui/UI_MonsterXP.h"
 
 namespace Kestrune {
@@ -26,8 +31,13 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<MenuHome>();
+    registry.Register<MenuLose>();
+    registry.Register<MenuMonster>();
+    registry.Register<UI_MonsterButton>();
     registry.Register<MenuWin>();
     registry.Register<UI_MonsterXP>();
+    registry.Register<FocusGroup>();
     resources.RegisterDataAsset<HubSO>();
 }
 
