@@ -13,8 +13,6 @@
 #include "game/core/ResourcesManager.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/PlayerGhost.h"
-#include "game/publisher/AdsManager.h"
-#include "game/publisher/VXManager.h"
 
 #include <fmt/format.h>
 
@@ -42,18 +40,6 @@ bool RunUntil(GameSession& session, Done&& done, int maxFrames = kStepFrames) {
         session.RunFrames(1, kStep);
     }
     return done();
-}
-
-/// Changes state the way the menus' buttons do: through the interstitial when one is due.
-void Go(Game& game, GameUtils::VXManager* root, Game::States state) {
-    GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
-    Game* target = &game;
-    auto change = [target, state] { target->SetState(state); };
-    if (ads) {
-        ads->ShowInterstitial(change);
-    } else {
-        change();
-    }
 }
 
 }  // namespace
@@ -138,8 +124,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                 out << R"({"error":"the retry button could not be pressed"})" << '\n';
                 return result;
             }
+        } else if (game->state() == Game::States::Win) {
+            if (!RunUntil(session, [&] { return PlayerBot::PressNext(scene); })) {
+                out << R"({"error":"the next button could not be pressed"})" << '\n';
+                return result;
+            }
         } else {
-            Go(*game, services.vxManager.Get(), Game::States::Home);
+            // A level past the time limit has no screen of its own to leave: it is ended here.
+            game->SetState(Game::States::Home);
         }
         if (!RunUntil(session, [&] { return game->state() == Game::States::Home; })) {
             out << R"({"error":"the game did not return home"})" << '\n';

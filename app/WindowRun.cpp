@@ -60,7 +60,7 @@ private:
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
 /// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
-/// retry (or, after a win, home) builds the next level.
+/// retry (or, after a win, next) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -78,11 +78,7 @@ public:
         }
         if (_resultSince < 0.0) _resultSince = now;
         if (now - _resultSince < RESULT_SECONDS || now - _pressedAt < PRESS_INTERVAL) return;
-        if (state == Game::States::Lose) {
-            if (PlayerBot::PressRetry(scene)) _pressedAt = now;
-        } else {
-            game->SetState(Game::States::Home);
-        }
+        if (state == Game::States::Lose ? PlayerBot::PressRetry(scene) : PlayerBot::PressNext(scene)) _pressedAt = now;
     }
 
 private:
