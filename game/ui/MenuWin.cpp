@@ -10,6 +10,7 @@
 #include "game/progression/CoinModule.h"
 #include "game/progression/WinCoins.h"
 #include "game/publisher/AdsManager.h"
+#include "game/publisher/I18nManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/ui/UI_MonsterXP.h"
 
@@ -23,6 +24,13 @@ namespace {
 
 void SetShown(const ash::Ref<ash::Node>& node, bool shown) {
     if (ash::Node* n = node.Get()) n->SetActive(shown);
+}
+
+/// `key` in the interface language (the key itself without a language manager).
+std::string Translated(const VXBehaviour& from, const std::string& key) {
+    GameUtils::VXManager* root = from.VXMANAGER().Get();
+    const GameUtils::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
+    return i18n ? i18n->GetString(key) : key;
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ int MenuWin::WonLevel() const {
 void MenuWin::OnDisplay() {
     _previewDone = false;
     if (ash::Button* fast = bFastUnlock.Get()) fast->GetNode().SetActive(false);
-    if (ash::UIText* level = tLevel.Get()) level->text = fmt::format("LEVEL {}", WonLevel());
+    if (ash::UIText* level = tLevel.Get()) level->text = fmt::format("{} {}", Translated(*this, "Level"), WonLevel());
     ShowCoins();
     UI_MonsterXP* panel = monsterXP.Get();
     MonsterManager* roster = MonsterManager::Instance(*this).Get();
@@ -229,9 +237,9 @@ void MenuWin::ShowCoins() {
     const WinCoins::Payout& paid = payout->LastPayout();
     if (ash::UIText* earned = tCoinsEarned.Get()) earned->text = fmt::format("+{}", paid.total);
     if (ash::UIText* detail = tCoinsDetail.Get()) {
-        std::string text = fmt::format("{} {}", paid.boss ? "Boss win" : "Win", paid.baseCoins);
+        std::string text = fmt::format("{} {}", Translated(*this, paid.boss ? "Boss win" : "Win"), paid.baseCoins);
         if (paid.rivalsKilled > 0)
-            text += fmt::format("  +  {} {} x {}", paid.rivalsKilled, paid.rivalsKilled == 1 ? "rival" : "rivals",
+            text += fmt::format("  +  {} {} x {}", Translated(*this, "Rivals"), paid.rivalsKilled,
                                 payout->Amounts().coinsPerRivalKilled);
         detail->text = text;
     }

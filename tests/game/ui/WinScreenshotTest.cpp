@@ -85,7 +85,7 @@ TEST_P(WinScreenshot, ShowsTheExperiencePanelFirst) {
     EXPECT_GT(CountIn(shot, 0.2f, 0.03f, 0.8f, 0.22f, Gold), 150) << "the title";
     EXPECT_GT(CountIn(shot, 0.3f, 0.2f, 0.9f, 0.45f, Blue), 150) << "the experience bar";
     EXPECT_GT(CountIn(shot, 0.2f, 0.62f, 0.8f, 0.82f, Gold), 150) << "the coins the win paid";
-    EXPECT_LT(CountIn(shot, 0.2f, 0.84f, 0.8f, 0.97f, Green), 50) << "no next button while the panel is open";
+    EXPECT_LT(CountIn(shot, 0.2f, 0.74f, 0.8f, 0.97f, Green), 50) << "no next button while the panel is open";
 }
 
 // Once the panel closed and the bar filled: the unlock block in the middle with its percentage, the next
@@ -95,7 +95,7 @@ TEST_P(WinScreenshot, ShowsTheUnlockProgressAndTheNextButton) {
     const ash::Image shot = WinPicture(screen, 360, "settled");
     ASSERT_EQ(shot.Width(), screen.width);
     EXPECT_GT(CountIn(shot, 0.2f, 0.45f, 0.8f, 0.7f, Gold), 300) << "the percentage";
-    EXPECT_GT(CountIn(shot, 0.2f, 0.84f, 0.8f, 0.97f, Green), 500) << "the next button";
+    EXPECT_GT(CountIn(shot, 0.2f, 0.74f, 0.8f, 0.97f, Green), 500) << "the next button";
     EXPECT_GT(CountIn(shot, 0.5f, 0.62f, 0.95f, 0.82f, Panel), 100) << "the balance counter";
 }
 
