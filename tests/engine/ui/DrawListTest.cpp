@@ -32,7 +32,7 @@ TEST(UIDrawList, CanvasesDrawBySortOrderWithTiesInSceneOrder) {
     for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(vertices[i * 6].color.r, expected[i]) << "layer " << i;
 }
 
-TEST(UIDrawList, AnElementScaledToNothingDrawsNeitherItselfNorItsChildren) {
+TEST(UIDrawList, AnElementScaledToNothingLeavesNothingToDrawTapOrFocus) {
     Application app;
     Scene& scene = app.GetScene();
     UISystem ui;
@@ -45,7 +45,8 @@ TEST(UIDrawList, AnElementScaledToNothingDrawsNeitherItselfNorItsChildren) {
     button->AddComponent<RectTransform>()->sizeDelta = {300.f, 100.f};
     button->AddComponent<UIImage>();
     Node* label = scene.CreateNode("label", button);
-    label->AddComponent<RectTransform>();
+    auto* labelBox = label->AddComponent<RectTransform>();
+    labelBox->sizeDelta = {200.f, 60.f};
     auto* text = label->AddComponent<UIText>();
     text->text = "NEXT";
     text->bestFit = true;
@@ -55,6 +56,7 @@ TEST(UIDrawList, AnElementScaledToNothingDrawsNeitherItselfNorItsChildren) {
         button->SetLocalScale(scale);
         ui.Layout(scene);
         EXPECT_TRUE(ui.DrawList().vertices.empty()) << scale.x << " x " << scale.y;
+        EXPECT_EQ(labelBox->WorldRect().size, glm::vec2(0.f)) << "no box left to tap or focus below it";
     }
     button->SetLocalScale(glm::vec3(0.5f));
     ui.Layout(scene);

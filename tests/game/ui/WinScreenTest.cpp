@@ -1,6 +1,8 @@
 #include "tests/game/entities/EntityWorld.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameSession.h"
 #include "game/progression/CoinAnimated.h"
 #include "game/progression/CoinModule.h"
 #include "game/progression/MonsterManager.h"
@@ -298,6 +300,33 @@ TEST(WinScreenTest, NextLeavesForHome) {
     w.world.Frames(2);
     EXPECT_EQ(w.world.game->state(), Game::States::Home);
     EXPECT_FALSE(w.menu->IsDisplayed());
+}
+
+// The game's own scene: the win screen takes the keyboard like the other menus, and its next button can only
+// be pressed once it popped in.
+TEST(WinScreenTest, EnterPressesNextOnceTheButtonIsShown) {
+    TempDir dir;
+    GameSession session{GameSessionOptions{.dataDir = dir.Path()}};
+    ash::Input& input = session.App().GetScene().AddSystem<ash::Input>();
+    ASSERT_TRUE(session.Start());
+    session.RunFrames(3);
+    Game& game = *session.Context().services.game;
+    auto enter = [&] {
+        input.SetKey(ash::Key::Enter, true);
+        session.RunFrames(1);
+        input.SetKey(ash::Key::Enter, false);
+        session.RunFrames(1);
+    };
+    game.SetState(Game::States::Playing);
+    session.RunFrames(10);
+    game.SetState(Game::States::Win);
+    session.RunFrames(30);
+    enter();
+    EXPECT_EQ(game.state(), Game::States::Win) << "the experience panel is still open";
+    session.RunFrames(int((MonsterXPController::PANEL_TIME_GAIN + MenuWin::PREVIEW_TIME + 0.5f) * 60.f));
+    enter();
+    for (int i = 0; i < 900 && game.state() != Game::States::Home; ++i) session.RunFrames(1);
+    EXPECT_EQ(game.state(), Game::States::Home);
 }
 
 }  // namespace
