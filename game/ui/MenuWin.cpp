@@ -161,15 +161,10 @@ void MenuWin::ShowPrevision(int level) {
     const MonsterManager::Monster& coming = *around.next;
     const float base = around.last ? float(around.last->unlockId) : 0.f;
     const float span = float(coming.unlockId) - base;
-    float from = 1.f;
-    float to = 1.f;
-    if (span > 0.f) {
-        from = std::clamp((float(level) - 1.f - base) / span, 0.f, 1.f);
-        to = std::clamp((float(level) - base) / span, 0.f, 1.f);
-    } else {
-        ASH_LOG_ERROR("game", "roster: monster {} unlocks at level {}, no later than the one before it; its bar "
-                      "shows full", coming.id, coming.unlockId);
-    }
+    // `last` was passed over (its unlockId is below the level, or -1) and `coming` was not, so the span is
+    // positive for every level number the game reaches; out-of-order entries only move the bar's ends.
+    const float from = span > 0.f ? std::clamp((float(level) - 1.f - base) / span, 0.f, 1.f) : 1.f;
+    const float to = span > 0.f ? std::clamp((float(level) - base) / span, 0.f, 1.f) : 1.f;
     SetShown(monsterUnlocking, true);
     for (const ash::Ref<ash::UIImage>& image : {iFillBack, iFill})
         if (ash::UIImage* i = image.Get()) i->SetSprite(coming.icon.asset);
