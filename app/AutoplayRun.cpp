@@ -13,9 +13,11 @@
 #include "game/core/ResourcesManager.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/PlayerGhost.h"
+#include "game/progression/CoinModule.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace Kestrune::App {
@@ -27,9 +29,9 @@ constexpr int kStepFrames = 600;
 
 std::string JsonLine(const LevelReport& r) {
     return fmt::format(R"({{"level":{},"template":"{}","boss":{},"result":"{}","seconds":{:.2f},"possessions":{},)"
-                       R"("rivalsKilled":{},"playerDeaths":{},"abilitiesUsed":{}}})",
+                       R"("rivalsKilled":{},"playerDeaths":{},"abilitiesUsed":{},"coins":{}}})",
                        r.level, r.templatePath, r.boss ? "true" : "false", r.result, r.seconds, r.possessions,
-                       r.rivalsKilled, r.playerDeaths, r.abilitiesUsed);
+                       r.rivalsKilled, r.playerDeaths, r.abilitiesUsed, r.coins);
 }
 
 /// Runs frames until `done` holds; false if it never did.
@@ -78,6 +80,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         current.templatePath = resources && resources->mapLast() ? resources->mapLast()->Path() : "";
         current.boss = game->IsBossMap();
         bot.ResetCounters();
+        const CoinModule* wallet = CoinModule::Instance(session.Context()).Get();
+        const int coinsBefore = wallet ? wallet->Total() : 0;
 
         // The play button, pressed like a finger would (through the interstitial it asks for).
         if (!RunUntil(session, [&] { return PlayerBot::PressPlay(scene); })) {
@@ -106,6 +110,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
             session.RunFrames(1, kStep);
         }
         bot.Release(input);
+        if (const CoinModule* wallet = CoinModule::Instance(session.Context()).Get())
+            current.coins = std::max(0, wallet->Total() - coinsBefore);
         current.seconds = session.App().GetTime().GameTime() - start;
         current.abilitiesUsed = bot.AbilitiesUsed();
         switch (game->state()) {
@@ -140,10 +146,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         session.RunFrames(2, kStep);
     }
     result.storedLevel = data->GetLevel();
+    if (const CoinModule* wallet = CoinModule::Instance(session.Context()).Get()) result.coinBalance = wallet->Total();
     const int played = int(result.levels.size());
     out << fmt::format(R"({{"summary":true,"levels":{},"wins":{},"losses":{},"timeouts":{},"meanSeconds":{:.2f},)"
-                       R"("storedLevel":{}}})",
-                       played, wins, losses, timeouts, played ? totalSeconds / played : 0.0, result.storedLevel)
+                       R"("storedLevel":{},"coinBalance":{}}})",
+                       played, wins, losses, timeouts, played ? totalSeconds / played : 0.0, result.storedLevel,
+                       result.coinBalance)
         << '\n';
     session.Quit();
     result.ok = true;

@@ -49,12 +49,15 @@ TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
     const AutoplayResult result = RunAutoplay(options, out);
     ASSERT_TRUE(result.ok) << out.str();
     ASSERT_EQ(result.levels.size(), size_t(kLevels));
-    int wins = 0, losses = 0;
+    int wins = 0, losses = 0, coins = 0;
     for (const LevelReport& level : result.levels) {
         wins += level.result == "win";
         losses += level.result == "lose";
         EXPECT_FALSE(level.templatePath.empty());
+        EXPECT_EQ(level.coins > 0, level.result == "win") << "only a win pays: " << out.str();
+        coins += level.coins;
     }
+    EXPECT_EQ(result.coinBalance, coins) << "every coin of the run came from its wins";
     EXPECT_GT(wins, 0) << out.str();
     EXPECT_EQ(losses, 1) << out.str();
     EXPECT_EQ(result.levels[1].playerDeaths, 1);
