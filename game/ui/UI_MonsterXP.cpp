@@ -80,8 +80,11 @@ void UI_MonsterXP::ShowStats(const MonsterManager::Monster& monster, const Monst
     const float xp = record.xp;
     const float max = monster.maxXP;
     const float last = std::min(LastXP, xp);
-    if (ash::UIImage* image = _monsterImage.Get())
+    if (ash::UIImage* image = _monsterImage.Get()) {
         image->SetSprite(record.level > 0 ? monster.evolutionIcon.asset : monster.icon.asset);
+        // A monster without a picture leaves its frame empty rather than a blank white box.
+        image->SetEnabled(image->sprite.asset != nullptr);
+    }
     if (ash::UIText* text = _xpText.Get()) {
         ash::Ref<ash::UIText> target = text;
         StartRoutine(VXTool::MoveValue(
