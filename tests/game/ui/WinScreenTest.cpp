@@ -25,6 +25,7 @@ struct Entry {
     float maxXP = 100.f;
     int damage = 20;
     float hps = 150.f;
+    int levelCountToUnlock = 0;
 };
 
 /// The catalogue of the worked example: A and B from the start, C at level 5, D at level 12.
@@ -45,6 +46,7 @@ public:
             m.unlockId = e.unlockId;
             m.maxXP = e.maxXP;
             m.damage = e.damage;
+            m.levelCountToUnlock = e.levelCountToUnlock;
             m.prefab = MonsterTemplate("Monsters/M" + std::to_string(e.id), e.id, e.hps);
             m.evolutionPrefab = MonsterTemplate("Monsters/M" + std::to_string(e.id) + "E", e.id, e.hps * 2.f);
             m.icon.asset = ash::Sprite::Make("Icon" + std::to_string(e.id), 2, 2);
@@ -274,6 +276,18 @@ TEST(WinScreenTest, TheFiguresFormatTheirBonusAndExperience) {
     EXPECT_EQ(UI_MonsterXP::BonusText(150.f, 0, {1.f, 1.f, 1.f, 1.f}), "150");
     EXPECT_EQ(UI_MonsterXP::BonusText(37.5f, 3, {0.f, 1.f, 0.2f, 1.f}), "37.5<color=#00FF33> +3</color>");
     EXPECT_EQ(UI_MonsterXP::XPText(73.9f, 120.f), "73 / 120");
+}
+
+TEST(WinScreenTest, UnlockNextMonsterTakesTheFirstMarkedMonsterStillLocked) {
+    WinWorld w({{1, -1}, {2, 5, 100.f, 20, 150.f, 1}, {3, 8}, {4, 12, 100.f, 20, 150.f, 1}});
+    w.menu->UnlockNextMonster();
+    EXPECT_TRUE(w.Record(2).isUnlocked);
+    EXPECT_EQ(w.roster->SelectedId(), 2);
+    w.menu->UnlockNextMonster();
+    EXPECT_FALSE(w.Record(3).isUnlocked) << "not marked for it";
+    EXPECT_TRUE(w.Record(4).isUnlocked);
+    w.menu->UnlockNextMonster();
+    EXPECT_EQ(w.roster->SelectedId(), 4) << "nothing left: nothing changes";
 }
 
 TEST(WinScreenTest, TheWinsCoinsPopOntoTheBalanceShownBeforeTheWin) {
