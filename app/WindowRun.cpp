@@ -20,6 +20,8 @@
 #include "game/base/GameConfig.h"
 #include "game/core/Game.h"
 #include "game/base/GameContext.h"
+#include "game/base/GamePlatform.h"
+#include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
 #include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
@@ -59,8 +61,8 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
-/// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
-/// retry (or, after a win, next) builds the next level.
+/// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
+/// for a moment, then retry (or, after a win, next) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -69,6 +71,8 @@ public:
 
     void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
+        // The adverts its presses bring up are closed as a player would, with their close button.
+        if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;
@@ -114,6 +118,14 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
         game->SetState(Game::States::Playing);
     }
     return false;
+}
+
+/// Opens a game screen by name over the home screen, for checking it by eye and in screenshots.
+void OpenMenu(GameSession& session, const std::string& name) {
+    Game* game = session.Context().services.game.Get();
+    if (!game || game->state() != Game::States::Home) return;
+    if (name == "lose") game->SetState(Game::States::Lose);
+    else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
 }
 
 }  // namespace
@@ -164,6 +176,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
         ASH_LOG_ERROR("app", "the scene '{}' could not be loaded", options.scene);
         return 1;
     }
+    // The desktop testing tool: hold Ctrl to push the body under the mouse pointer.
+    if (!GamePlatform::IsStoreBuild()) AttachForceGun(scene);
 
     GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())
@@ -189,6 +203,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (!options.menu.empty() && frames == 1) OpenMenu(session, options.menu);
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);
