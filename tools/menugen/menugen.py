@@ -175,7 +175,7 @@ def menu_win():
     unlocking = {"name": "MonsterUnlocking", "id": "unlocking", "components": [
         span((0, 0.295), (1, 0.555)), image(panel)], "children": [
         label("New monster soon", 60, span((0.05, 0.8), (0.95, 0.96)), "#9FB3C8", name="Title"),
-        icon("FillBack", None, span((0.12, 0.06), (0.5, 0.78)), "#39445A", id_="fillBack"),
+        icon("FillBack", None, span((0.12, 0.06), (0.5, 0.78)), "#20263A", id_="fillBack"),
         {"name": "Fill", "id": "fill", "components": [
             span((0.12, 0.06), (0.5, 0.78)),
             image("#FFFFFF", None, preserveAspect=True, fillMethod=2, fillOrigin=2, fillAmount=0)]},
