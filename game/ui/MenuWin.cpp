@@ -65,7 +65,7 @@ std::string MenuWin::PercentText(float fill) {
 void MenuWin::OnCreate() {
     AMenu::OnCreate();
     if (ash::Button* next = bNext.Get()) next->onClick.Subscribe(this, [this] { Next(); });
-    SetShown(bFastUnlock ? ash::Ref<ash::Node>(&bFastUnlock->GetNode()) : nullptr, false);
+    if (ash::Button* fast = bFastUnlock.Get()) fast->GetNode().SetActive(false);
 }
 
 void MenuWin::OnUpdate() {
@@ -120,11 +120,8 @@ void MenuWin::OpenExperiencePanel(float lastXP, float duration) {
 }
 
 void MenuWin::ShowPrevision() {
-    if (!IsDisplayed()) {
-        _previewRequested = true;
-        return;
-    }
-    if (_previewDone) return;
+    // Asked before the screen shows (the home menu hears the win first): the showing runs it.
+    if (!IsDisplayed() || _previewDone) return;
     ShowPrevision(WonLevel());
 }
 
@@ -146,7 +143,6 @@ void MenuWin::CatchUpMissedUnlocks(MonsterManager& roster, int level) {
 
 void MenuWin::ShowPrevision(int level) {
     _previewDone = true;
-    _previewRequested = false;
     MonsterManager* roster = MonsterManager::Instance(*this).Get();
     if (roster) CatchUpMissedUnlocks(*roster, level);
     const Around around = roster ? GetMonsters(roster->Monsters(), level) : Around{};

@@ -112,11 +112,9 @@ private:
     void CatchUpMissedUnlocks(MonsterManager& roster, int level);
 
     bool _previewDone = false;
-    bool _previewRequested = false;
     bool _panelPending = false;
     float _panelLastXP = 0.f;
     float _panelTime = 0.f;
-    bool _nextPressed = false;
 };
 
 }  // namespace Kestrune
