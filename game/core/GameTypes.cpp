@@ -8,6 +8,7 @@
 #include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
+#include "game/progression/ProgressionComponents.h"
 #include "game/publisher/PublisherComponents.h"
 #include "game/ui/UIComponents.h"
 
@@ -25,6 +26,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterCombatTypes(resources);
     RegisterAiTypes(resources);
     RegisterUiTypes(resources);
+    RegisterProgressionTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

@@ -3,6 +3,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BMReward.h"
+#include "game/ui/BonusButton.h"
+#include "game/ui/BonusMenu.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Finger.h"
 #include "game/ui/HpBarTrail.h"
@@ -24,6 +27,9 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<BonusMenu>();
+    registry.Register<BMReward>();
+    registry.Register<BonusButton>();
     resources.RegisterDataAsset<HubSO>();
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ash {
+class Resources;
+}
+
+namespace Kestrune {
+
+/// Lets templates name the chest room (manager, chests, their buttons, the rewards) and the bonuses, and
+/// loads their authored tables.
+void RegisterProgressionTypes(ash::Resources& resources);
+
+}  // namespace Kestrune
