@@ -72,8 +72,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_flag("--autoplay", options.autoplay, "The bot plays the player's side (headless: prints one JSON line per level)");
     auto* levelsOption = cli.add_option("--levels", options.levels, "Headless --autoplay: levels to play (default: 5)")
                              ->check(CLI::Range(1, 100000));
-    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
-        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
+    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial, rewarded or chests (the chest room)")
+        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded", "chests"}));
     cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

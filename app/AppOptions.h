@@ -30,7 +30,8 @@ struct AppOptions {
     bool autoplay = false;
     /// Headless autoplay: levels to play.
     int levels = 5;
-    /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
+    /// A panel to open once the game started: a publisher panel ("settings", "consent", "interstitial",
+    /// "rewarded") or the chest room ("chests").
     std::string panel;
     /// Interface language code to switch to at start ("" keeps the stored one).
     std::string language;

@@ -21,6 +21,7 @@
 #include "game/core/Game.h"
 #include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
+#include "game/progression/ChestManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
 #include "game/publisher/I18nManager.h"
@@ -87,6 +88,15 @@ private:
 /// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
 /// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
 /// starting to move there. True when the run should end.
+/// Opens the chest room over the home screen once the game is there; false until then.
+bool OpenChestRoom(const GameContext& context) {
+    const Game* game = context.services.game.Get();
+    ChestManager* room = ChestManager::Instance(context).Get();
+    if (!game || game->state() != Game::States::Home || !room) return false;
+    room->OpenRoom();
+    return true;
+}
+
 bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
     // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
     if (const GameUtils::VXManager* vx = context.services.vxManager.Get()) {
@@ -198,7 +208,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
-        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
+        if (panelPending && options.panel == "chests") panelPending = !OpenChestRoom(session.Context());
+        else if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};

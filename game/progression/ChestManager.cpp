@@ -1,6 +1,8 @@
 #include "game/progression/ChestManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/core/Cam.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -36,7 +38,6 @@ void ChestManager::OnCreate() {
     if (ash::VirtualCamera* camera = _roomCamera.Get()) {
         _initCamRotation = camera->GetNode().Rotation();
         _initCamPosition = camera->GetNode().Position();
-        _initCamFieldOfView = camera->fieldOfView;
         _initCamPriority = camera->priority;
     } else {
         ASH_LOG_ERROR("game", "chest room '{}' has no camera: the chests are placed but may not be in view",
@@ -85,6 +86,11 @@ void ChestManager::ShowChest() {
     OnShowChest.Raise();
 }
 
+void ChestManager::OpenRoom() {
+    _currentLevel = std::max(_currentLevel, _levelInterval);
+    ShowChest();
+}
+
 void ChestManager::SetupChest() {
     if (!_chests.empty() || !_buttons.empty()) ClearChest();
     _currentLevel = 0;
@@ -101,15 +107,27 @@ void ChestManager::AimRoomCamera() {
     ash::VirtualCamera* camera = _roomCamera.Get();
     if (!camera) return;
     camera->GetNode().SetPose(_initCamPosition + glm::vec3(0.f, CAMERA_RAISE, 0.f), _initCamRotation);
-    // On a narrow (portrait) screen the authored view would cut the outer chests: widen it until the row
-    // fits, keeping the authored view where it already does.
-    const ScreenSize screen = Platform().Screen();
-    const float aspect = screen.width > 0 && screen.height > 0 ? float(screen.width) / float(screen.height) : 1.f;
-    const float halfRow = _space * float(_chestCount - 1) * 0.5f + CHEST_HALF_WIDTH;
-    const float needTan = halfRow / (std::max(_distance, 0.1f) * ROW_SCREEN_SHARE * aspect);
-    const float needFov = glm::degrees(2.f * std::atan(needTan));
-    camera->fieldOfView = std::clamp(std::max(_initCamFieldOfView, needFov), 1.f, 150.f);
     camera->priority = ROOM_CAMERA_PRIORITY;
+    // The view opens so that the row fits any screen: on a portrait phone the usual view would cut the outer
+    // chests, on a landscape screen they would look tiny.
+    ash::Camera* view = ViewCamera();
+    if (!view) return;
+    if (!_viewFieldOfView) _viewFieldOfView = view->fieldOfView;
+    const float halfRow = _space * float(_chestCount - 1) * 0.5f + CHEST_HALF_WIDTH;
+    const float aspect = ScreenAspect();
+    const float share = aspect < 1.f ? ROW_SHARE_PORTRAIT * aspect : ROW_SHARE_LANDSCAPE;
+    const float fitTan = halfRow / (std::max(_distance, 0.1f) * share);
+    view->fieldOfView = std::clamp(glm::degrees(2.f * std::atan(fitTan)), MIN_ROOM_VIEW, MAX_ROOM_VIEW);
+}
+
+ash::Camera* ChestManager::ViewCamera() const {
+    Cam* cam = CAM().Get();
+    return cam ? cam->vxCamera.Get() : nullptr;
+}
+
+float ChestManager::ScreenAspect() const {
+    const ScreenSize screen = Platform().Screen();
+    return screen.width > 0 && screen.height > 0 ? float(screen.width) / float(screen.height) : 1.f;
 }
 
 void ChestManager::AddChest(int id) {
@@ -187,15 +205,16 @@ void ChestManager::OpenChest(ash::Ref<Chest> chest, ash::Ref<UI_ChestButton> but
 void ChestManager::PlaceButton(ash::Node& node, const Chest& chest) const {
     auto* rect = node.GetComponent<ash::RectTransform>();
     const ash::VirtualCamera* camera = _roomCamera.Get();
-    if (!rect || !camera) return;
-    // The chest's foot seen through the room's camera, as a fraction of the screen: the button hangs there.
-    const ScreenSize screen = Platform().Screen();
-    const float aspect = screen.width > 0 && screen.height > 0 ? float(screen.width) / float(screen.height) : 1.f;
+    const ash::Camera* view = ViewCamera();
+    if (!rect || !camera || !view) return;
+    // The foot of the chest's stand seen through the room's camera, as a fraction of the screen: the button
+    // hangs from there.
     const ash::Node& eye = camera->GetNode();
-    const glm::vec3 local = glm::inverse(eye.Rotation()) * (chest.GetNode().Position() - eye.Position());
+    const glm::vec3 foot = chest.GetNode().Position() - eye.Up() * BUTTON_DROP;
+    const glm::vec3 local = glm::inverse(eye.Rotation()) * (foot - eye.Position());
     if (local.z <= 0.01f) return;
-    const float t = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    const glm::vec2 ndc{local.x / (local.z * t * aspect), local.y / (local.z * t)};
+    const float t = std::tan(glm::radians(view->fieldOfView) * 0.5f);
+    const glm::vec2 ndc{local.x / (local.z * t * ScreenAspect()), local.y / (local.z * t)};
     const glm::vec2 anchor = glm::clamp(glm::vec2(0.5f) + ndc * 0.5f, glm::vec2(0.f), glm::vec2(1.f));
     rect->anchorMin = anchor;
     rect->anchorMax = anchor;
@@ -248,10 +267,10 @@ void ChestManager::ClearChest() {
     _chests.clear();
     RemoveButtons();
     EnableItem(false);
-    if (ash::VirtualCamera* camera = _roomCamera.Get()) {
-        camera->priority = _initCamPriority;
-        camera->fieldOfView = _initCamFieldOfView;
-    }
+    if (ash::VirtualCamera* camera = _roomCamera.Get()) camera->priority = _initCamPriority;
+    if (_viewFieldOfView)
+        if (ash::Camera* view = ViewCamera()) view->fieldOfView = *_viewFieldOfView;
+    _viewFieldOfView.reset();
 }
 
 void ChestManager::Next() {

@@ -14,7 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+namespace ash {
+class Camera;
+}
 
 namespace Kestrune {
 
@@ -36,12 +41,18 @@ class ChestManager : public ISingleton<ChestManager> {
     static constexpr int ROOM_CAMERA_PRIORITY = 50;
     /// Bounds of the authored counts: a room of a hundred chests is a typing mistake.
     static constexpr int32_t MAX_CHESTS = 8;
-    /// The row of chests keeps within this share of the screen's width, whatever its shape.
-    static constexpr float ROW_SCREEN_SHARE = 0.86f;
+    /// The row of chests spans this share of a portrait screen's width, or of a landscape one's height.
+    static constexpr float ROW_SHARE_PORTRAIT = 0.86f;
+    static constexpr float ROW_SHARE_LANDSCAPE = 0.62f;
+    /// Bounds of the room's vertical view, degrees.
+    static constexpr float MIN_ROOM_VIEW = 20.f;
+    static constexpr float MAX_ROOM_VIEW = 100.f;
     /// Half the width of one chest, world units (for fitting the row on narrow screens).
     static constexpr float CHEST_HALF_WIDTH = 0.9f;
     /// Canvas units between a chest's foot and the top of its button.
-    static constexpr float BUTTON_GAP = 40.f;
+    static constexpr float BUTTON_GAP = 30.f;
+    /// World units from a chest's foot down to the foot of its stand.
+    static constexpr float BUTTON_DROP = 0.4f;
     static constexpr float ITEM_PULSE_DELAY = 0.5f;
     static constexpr float ITEM_PULSE_SCALE = 1.3f;
     static constexpr float ITEM_PULSE_TIME = 1.f;
@@ -84,6 +95,8 @@ class ChestManager : public ISingleton<ChestManager> {
 
     /// The play button's handler: opens the room when one is due, otherwise leaves at once (Next).
     void ShowChest();
+    /// Opens a room now, due or not (an operator's or a test's shortcut); Next when no reward is left.
+    void OpenRoom();
     void SetupChest();
     void AddChest(int id);
     void AddButton(Chest& chest);
@@ -123,6 +136,8 @@ private:
     void OpenChest(ash::Ref<Chest> chest, ash::Ref<UI_ChestButton> button);
     void AimRoomCamera();
     void PlaceButton(ash::Node& button, const Chest& chest) const;
+    ash::Camera* ViewCamera() const;
+    float ScreenAspect() const;
 
     bool _useHiddenItem = true;
     bool _canShowReward = true;
@@ -133,7 +148,8 @@ private:
     std::vector<ash::Ref<UI_ChestButton>> _buttons;
     glm::quat _initCamRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _initCamPosition{0.f};
-    float _initCamFieldOfView = 50.f;
+    /// The view's own opening while the room has widened it.
+    std::optional<float> _viewFieldOfView;
     int _initCamPriority = 0;
     ash::Ref<ash::Node> _canvas;
 };
