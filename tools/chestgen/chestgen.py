@@ -225,7 +225,7 @@ def chest():
                  lid,
              ]}
     pedestal = part("Pedestal", "Cylinder", "Stone", [0, -0.15, 0], [2.1, 0.3, 1.7])
-    reward = {"name": "Reward", "id": "reward", "position": [0, H + LID_H + 1.25, 0], "children": [
+    reward = {"name": "Reward", "id": "reward", "position": [0, H + D + 1.35, 0], "children": [
         {"name": "Panel", "components": [
             {"type": "Canvas", "fields": {"mode": 1, "worldSize": [420, 330], "worldUnitsPerCanvasUnit": 0.0055,
                                           "faceCamera": True, "sortOrder": 6}},
