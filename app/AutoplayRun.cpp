@@ -93,7 +93,11 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         current.boss = game->IsBossMap();
         bot.ResetCounters();
 
-        Go(*game, services.vxManager.Get(), Game::States::Playing);
+        // The play button, pressed like a finger would (through the interstitial it asks for).
+        if (!RunUntil(session, [&] { return PlayerBot::PressPlay(scene); })) {
+            out << R"({"error":"the play button could not be pressed"})" << '\n';
+            return result;
+        }
         if (!RunUntil(session, [&] { return game->state() == Game::States::Playing; })) {
             out << R"({"error":"a level did not start"})" << '\n';
             return result;
@@ -129,7 +133,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
 
         // Let the result screen play out, then home builds the next level.
         session.RunFrames(30, kStep);
-        Go(*game, services.vxManager.Get(), Game::States::Home);
+        if (game->state() == Game::States::Lose) {
+            if (!RunUntil(session, [&] { return PlayerBot::PressRetry(scene); })) {
+                out << R"({"error":"the retry button could not be pressed"})" << '\n';
+                return result;
+            }
+        } else {
+            Go(*game, services.vxManager.Get(), Game::States::Home);
+        }
         if (!RunUntil(session, [&] { return game->state() == Game::States::Home; })) {
             out << R"({"error":"the game did not return home"})" << '\n';
             return result;

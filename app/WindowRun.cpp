@@ -22,14 +22,13 @@
 #include "game/base/GameContext.h"
 #include "game/core/GameSession.h"
 #include "game/progression/ChestManager.h"
+#include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
 #include "game/publisher/I18nManager.h"
 #include "game/publisher/PublisherPanels.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
-
-#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <thread>
@@ -61,33 +60,37 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
-/// Window autoplay: a result stays on screen for a moment, then the next level is built and played.
+/// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
+/// retry (or, after a win, home) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
+    /// Between two presses of one button: an advert asked for by the first may take a moment to cover it.
+    static constexpr double PRESS_INTERVAL = 1.0;
 
-    void Tick(Game* game, double now) {
+    void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
         const Game::States state = game->state();
-        if (state == Game::States::Home) game->SetState(Game::States::Playing);
+        if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
+            _pressedAt = now;
         if (state != Game::States::Win && state != Game::States::Lose) {
             _resultSince = -1.0;
             return;
         }
         if (_resultSince < 0.0) _resultSince = now;
-        if (now - _resultSince >= RESULT_SECONDS) {
+        if (now - _resultSince < RESULT_SECONDS || now - _pressedAt < PRESS_INTERVAL) return;
+        if (state == Game::States::Lose) {
+            if (PlayerBot::PressRetry(scene)) _pressedAt = now;
+        } else {
             game->SetState(Game::States::Home);
-            game->SetState(Game::States::Playing);
         }
     }
 
 private:
     double _resultSince = -1.0;
+    double _pressedAt = -1e9;
 };
 
-/// The screens' keys until the menus have their buttons. Esc (or the gamepad's back button): from a level or a
-/// result screen back home; from home, quit. Space, Enter or Start on the home screen plays, and so does
-/// starting to move there. True when the run should end.
 /// Opens the chest room over the home screen once the game is there; false until then.
 bool OpenChestRoom(const GameContext& context) {
     const Game* game = context.services.game.Get();
@@ -97,7 +100,11 @@ bool OpenChestRoom(const GameContext& context) {
     return true;
 }
 
-bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
+/// The program's keys outside the screens' own: Esc (or the gamepad's back button) leaves a level or the
+/// win screen for home, and quits from home; a screen with a back button of its own (the monster menu, the
+/// lose screen) takes those keys itself, as the menus take Enter, Space and the pad to press their buttons.
+/// Space, Enter or Start on the win screen plays on. True when the run should end.
+bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameContext& context) {
     // An open publisher panel or advert takes these keys for itself (Escape closes it, Space skips an ad).
     if (const GameUtils::VXManager* vx = context.services.vxManager.Get()) {
         const GameUtils::SettingManager* settings = vx->settingManager().Get();
@@ -109,22 +116,19 @@ bool handleScreenKeys(const ash::Input& input, const GameContext& context) {
     }
     Game* game = context.services.game.Get();
     if (!game) return input.ActionPressed("Back");
-    if (input.ActionPressed("Back")) {
+    const FocusGroup* screen = FocusGroup::Top(scene);
+    if (input.ActionPressed("Back") && !(screen && screen->TakesBack())) {
         if (game->state() == Game::States::Home) return true;
         game->SetState(Game::States::Home);
         return false;
     }
-    const bool moving = glm::length(input.MoveAxis()) > 0.5f;
-    if (game->state() == Game::States::Home && (input.ActionPressed("Play") || moving))
-        game->SetState(Game::States::Playing);
-    // From a result, the same key builds the next level and plays it.
-    if ((game->state() == Game::States::Win || game->state() == Game::States::Lose) && input.ActionPressed("Play")) {
+    // From a win, the same key builds the next level and plays it.
+    if (game->state() == Game::States::Win && !screen && input.ActionPressed("Play")) {
         game->SetState(Game::States::Home);
         game->SetState(Game::States::Playing);
     }
     return false;
 }
-
 
 }  // namespace
 
@@ -189,7 +193,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         window->PumpEvents();
         if (window->QuitRequested()) break;
         windowInput.Feed(*window);
-        if (handleScreenKeys(input, session.Context())) break;
+        if (handleScreenKeys(scene, input, session.Context())) break;
         // The interface takes the pointers it is under; the rest stay with the game.
         for (const ash::PointerEvent& pointer : input.TakePointers()) ui.HandlePointer(scene, pointer);
         if (window->HasFocus() != focused) {
@@ -203,7 +207,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
                 game->SetState(Game::States::Playing);
         if (options.autoplay) {
             bot.Tick(scene, input);
-            autoplayFlow.Tick(session.Context().services.game.Get(), app.GetTime().RealTime());
+            autoplayFlow.Tick(scene, session.Context().services.game.Get(), app.GetTime().RealTime());
         }
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());

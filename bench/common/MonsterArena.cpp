@@ -1,5 +1,7 @@
 #include "bench/common/MonsterArena.h"
 
+#include "bench/common/AllocationCounter.h"
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -12,6 +14,9 @@
 #include "game/core/Map.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
+#include "game/entities/MvtController.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
@@ -20,7 +25,9 @@ namespace Kestrune::bench {
 
 namespace {
 constexpr int kRosterSize = 12;
-}
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kSettlingFrames = 180;
+}  // namespace
 
 MonsterArena::MonsterArena(const char* folder, int count, float spacing)
     : _folder(std::filesystem::temp_directory_path() / folder) {
@@ -66,6 +73,32 @@ MonsterArena::~MonsterArena() {
 
 void MonsterArena::PossessAll() {
     for (size_t i = 0; i < ghosts.size(); ++i) ghosts[i]->TryPossessMonster(&monsters[i]->GetNode());
+}
+
+void MonsterArena::MeasureFrames(benchmark::State& state, const Steer& steer) {
+    PossessAll();
+    TheGame().SetState(Game::States::Playing);
+    double t = 0.0;
+    auto frame = [&] {
+        t += kFrame;
+        for (size_t i = 0; i < monsters.size(); ++i) steer(*monsters[i], i, t);
+        _session->App().Frame(kFrame);
+    };
+    for (int i = 0; i < kSettlingFrames; ++i) frame();
+
+    const uint64_t before = ash::bench::AllocationCount();
+    for (auto _ : state) frame();
+    state.counters["allocs/iter"] =
+        benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    int living = 0;
+    for (Monster* m : monsters) living += m->monsterState() == Monster::MonsterState::Possessed;
+    state.counters["possessed"] = living;
+    state.SetLabel(std::to_string(monsters.size()) + " monsters");
+}
+
+void MonsterArena::Circle(Monster& monster, size_t index, double t) {
+    const float a = float(t * 2.5 + double(index) * 0.7);
+    if (MvtController* movement = monster.mvtController.Get()) movement->InputMove({std::sin(a), 0.f, std::cos(a)});
 }
 
 }  // namespace Kestrune::bench

@@ -48,6 +48,7 @@ public:
     /// Wheel steps since the previous frame.
     glm::vec2 WheelDelta() const { return _wheel; }
     bool GamepadDown(GamepadButton b) const { return _pad[size_t(b)].down; }
+    bool GamepadPressed(GamepadButton b) const { return _pad[size_t(b)].pressed; }
     float GamepadAxisValue(GamepadAxis axis) const { return _axes[size_t(axis)]; }
     bool GamepadConnected() const { return _gamepadConnected; }
     /// Pointer events since the last call, in order.

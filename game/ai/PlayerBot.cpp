@@ -19,6 +19,10 @@
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/Monster.h"
 #include "game/entities/PlayerGhost.h"
+#include "game/ai/ButtonTap.h"
+#include "game/core/Game.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLose.h"
 
 #include <glm/geometric.hpp>
 
@@ -220,6 +224,20 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
     input.SetGamepadAxis(ash::GamepadAxis::LeftY, -stick.y);
     Press(input, 0, primary, usePrimary);
     Press(input, 1, second, useSecond);
+}
+
+bool PlayerBot::PressPlay(ash::Scene& scene) {
+    const Game* game = GameContext::Of(scene).services.game.Get();
+    auto* home = game ? dynamic_cast<MenuHome*>(game->menuHome.Get()) : nullptr;
+    ash::Button* play = home && home->IsDisplayed() ? home->bPlay.Get() : nullptr;
+    return play && TapButton(scene, *play);
+}
+
+bool PlayerBot::PressRetry(ash::Scene& scene) {
+    const Game* game = GameContext::Of(scene).services.game.Get();
+    auto* lose = game ? dynamic_cast<MenuLose*>(game->menuLose.Get()) : nullptr;
+    ash::Button* retry = lose && lose->IsDisplayed() ? lose->bRetry.Get() : nullptr;
+    return retry && TapButton(scene, *retry);
 }
 
 }  // namespace Kestrune

@@ -38,6 +38,12 @@ public:
     /// Releases the stick and the buttons (between levels).
     void Release(ash::Input& input);
 
+    // The screens between levels, pressed through the interface like a finger (see TapButton).
+    /// The home screen's play button; false when it is not there to press (hidden, covered, not home).
+    static bool PressPlay(ash::Scene& scene);
+    /// The lose screen's retry button.
+    static bool PressRetry(ash::Scene& scene);
+
     /// Ability uses the game accepted since the last reset.
     int AbilitiesUsed() const { return _abilitiesUsed; }
     void ResetCounters() { _abilitiesUsed = 0; }

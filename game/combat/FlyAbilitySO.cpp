@@ -15,8 +15,7 @@
 
 namespace Kestrune {
 
-void FlyAbilitySO::UseAbility(Monster& caster) const {
-    _caster = &caster;
+void FlyAbilitySO::Begin(Monster& caster) const {
     AbilitySteps::PlaySound(caster, _prefabSound);
     ash::Node& body = caster.GetNode();
     if (Game* game = caster.GAME().Get())
@@ -31,17 +30,15 @@ void FlyAbilitySO::UseAbility(Monster& caster) const {
         body.SetPosition(target);
 }
 
-void FlyAbilitySO::OnEnterCooldown() const {
-    Monster* caster = _caster.Get();
-    if (!caster) return;
-    ash::Node& body = caster->GetNode();
+void FlyAbilitySO::End(Monster& caster) const {
+    ash::Node& body = caster.GetNode();
     // The rise stops where it is: an active period shorter than the rise drops the body from there.
     if (ash::TweenSystem* tweens = body.GetScene()->GetSystem<ash::TweenSystem>()) tweens->Kill(body);
     if (ash::RigidBody* rb = body.GetComponent<ash::RigidBody>()) rb->SetKinematic(false);
 }
 
 void FlyAbilitySO::Validate(const AbilityFault& fault) const {
-    AnAbilitySO::Validate(fault);
+    ATimedBuffSO::Validate(fault);
     if (!std::isfinite(altitude)) fault("altitude", "must be a number");
 }
 

@@ -1,7 +1,5 @@
 #pragma once
-#include "engine/core/Ref.h"
-#include "game/combat/AnAbilitySO.h"
-#include "game/entities/Monster.h"
+#include "game/combat/ATimedBuffSO.h"
 
 #include <string>
 
@@ -9,7 +7,7 @@ namespace Kestrune {
 
 /// Flight: the caster's body turns kinematic and rises by `altitude` in half a second; when the active
 /// period ends it turns dynamic again and gravity brings it down.
-class FlyAbilitySO : public AnAbilitySO {
+class FlyAbilitySO : public ATimedBuffSO {
 public:
     static constexpr std::string_view kAssetType = "FlyAbilitySO";
     ASH_REFLECT_RECORD(FlyAbilitySO)
@@ -22,18 +20,16 @@ public:
 
     template <class F>
     static void Reflect(F& f) {
-        AnAbilitySO::Reflect(f);
+        ATimedBuffSO::Reflect(f);
         ASH_FIELD(f, altitude);
         ASH_FIELD(f, _prefabSound);
     }
 
-    void UseAbility(Monster& caster) const override;
-    void OnEnterCooldown() const override;
     void Validate(const AbilityFault& fault) const override;
-    bool NeedsActiveTime() const override { return true; }
 
-private:
-    mutable ash::Ref<Monster> _caster;
+protected:
+    void Begin(Monster& caster) const override;
+    void End(Monster& caster) const override;
 };
 
 }  // namespace Kestrune

@@ -17,19 +17,16 @@ void SetJets(const Monster& monster, bool on) {
 
 }  // namespace
 
-void SpeedBuffAbilitySO::UseAbility(Monster& caster) const {
+void SpeedBuffAbilitySO::Begin(Monster& caster) const {
     AbilitySteps::PlaySound(caster, prefabSound);
-    _caster = &caster;
     if (MvtController* movement = caster.mvtController.Get()) movement->BoostSpeed(boostMultiplier, activeTime);
     SetJets(caster, true);
 }
 
-void SpeedBuffAbilitySO::OnEnterCooldown() const {
-    if (const Monster* caster = _caster.Get()) SetJets(*caster, false);
-}
+void SpeedBuffAbilitySO::End(Monster& caster) const { SetJets(caster, false); }
 
 void SpeedBuffAbilitySO::Validate(const AbilityFault& fault) const {
-    AnAbilitySO::Validate(fault);
+    ATimedBuffSO::Validate(fault);
     if (!std::isfinite(boostMultiplier) || !(boostMultiplier > 0.f)) fault("boostMultiplier", "must be more than 0");
 }
 

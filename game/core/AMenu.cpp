@@ -14,6 +14,7 @@ bool AMenu::IsDisplayed() const { return GetNode().ActiveSelf(); }
 void AMenu::Hide() {
     OnHide();
     GetNode().SetActive(false);
+    OnHidden();
 }
 
 }  // namespace Kestrune

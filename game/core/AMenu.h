@@ -4,7 +4,8 @@
 namespace Kestrune {
 
 /// Base of every menu: a screen the game shows and hides as its state changes. Displaying activates the
-/// menu's object and hiding deactivates it; concrete menus add their own work in OnDisplay/OnHide.
+/// menu's object and hiding deactivates it; concrete menus add their own work in OnDisplay (after the
+/// object is active), OnHide (while it still is) and OnHidden (once it is not).
 class AMenu : public VXBehaviour {
 public:
     void Display();
@@ -14,6 +15,7 @@ public:
 protected:
     virtual void OnDisplay() {}
     virtual void OnHide() {}
+    virtual void OnHidden() {}
 };
 
 /// A menu with nothing of its own: enough for the game loop to show and hide screens before the
@@ -22,11 +24,28 @@ class SimpleMenu final : public AMenu {
     ASH_COMPONENT(SimpleMenu)
 };
 
-/// Implemented by the home menu: the bonus offer shown with it on every home state.
+/// Implemented by the home menu: the bonus offer shown with it on every home state, the buttons that offer
+/// covers, and the experience cue of the win screen.
 class IHomeMenu {
 public:
     virtual ~IHomeMenu() = default;
     virtual void DisplayBonusMenu() = 0;
+    /// The bonus offer opened: the play and monster-menu buttons step aside.
+    virtual void HideMainButtons() = 0;
+    /// A bonus was taken: play comes back (the offer may stay open for the other bonus).
+    virtual void ShowPlayButton() = 0;
+    /// The bonus offer closed: play comes back, and the monster-menu button from level 2 on.
+    virtual void ShowMainButtons() = 0;
+    /// Whether the won level's experience panel will start the win screen's unlock preview itself.
+    virtual void SetShowXP(bool value) = 0;
+};
+
+/// Implemented by the win screen: the unlock preview toward the next monster, started by the home menu on a
+/// win unless the experience panel starts it when it closes.
+class IWinMenu {
+public:
+    virtual ~IWinMenu() = default;
+    virtual void ShowPrevision() = 0;
 };
 
 /// Implemented by the in-play menu: its monster panel is reset whenever a new level is built.

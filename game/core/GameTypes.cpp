@@ -25,8 +25,8 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterEntityTypes(resources);
     RegisterCombatTypes(resources);
     RegisterAiTypes(resources);
-    RegisterUiTypes(resources);
     RegisterProgressionTypes(resources);
+    RegisterUiTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

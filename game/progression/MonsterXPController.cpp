@@ -56,11 +56,14 @@ void MonsterXPController::CheckShowXP() {
     MonsterManager* roster = MonsterManager::Instance(*this).Get();
     const DataManager* store = DATAMANAGER().Get();
     _showXP = false;
-    if (!roster || !store) return;
-    const int id = store->PlayerMonsterIndex();
-    const MonstersData::MonsterData* record = roster->GetMonsterData(id);
-    const MonsterManager::Monster* entry = roster->GetMonster(id);
-    _showXP = record && entry && record->xp < entry->maxXP;
+    if (roster && store) {
+        const int id = store->PlayerMonsterIndex();
+        const MonstersData::MonsterData* record = roster->GetMonsterData(id);
+        const MonsterManager::Monster* entry = roster->GetMonster(id);
+        _showXP = record && entry && record->xp < entry->maxXP;
+    }
+    if (Game* game = GAME().Get())
+        if (auto* home = dynamic_cast<IHomeMenu*>(game->menuHome.Get())) home->SetShowXP(_showXP);
 }
 
 }  // namespace Kestrune

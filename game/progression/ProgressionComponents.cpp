@@ -2,6 +2,11 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "game/progression/Coin.h"
+#include "game/progression/CoinAnimated.h"
+#include "game/progression/CoinModule.h"
+#include "game/progression/CoinRewardsSO.h"
+#include "game/progression/WinCoins.h"
 #include "game/progression/BonusKinds.h"
 #include "game/progression/BonusModule.h"
 #include "game/progression/BonusTable.h"
@@ -17,6 +22,11 @@ namespace Kestrune {
 
 void RegisterProgressionTypes(ash::Resources& resources) {
     ash::ComponentRegistry& registry = resources.Components();
+    registry.Register<CoinModule>();
+    registry.Register<Coin>();
+    registry.Register<CoinAnimated>();
+    registry.Register<WinCoins>();
+    resources.RegisterDataAsset<CoinRewardsSO>();
     registry.Register<ChestManager>();
     registry.Register<Chest>();
     registry.Register<UI_ChestButton>();

@@ -87,6 +87,9 @@ SessionData& AnalyticsManager::GetSession() {
     if (!_appData.session) {
         SessionData& session = _appData.session.emplace();
         _sessionPlaytime = GetTime().GameTime();
+        // The frame figures are the session's own: the server adds the sessions' times up.
+        _fpsNoAdsTime = _fpsAdsTime = 0.0;
+        _fpsNoAdsNb = _fpsAdsNb = 0;
         session.key = CreateGUIDV4();
         session.bundleID = Platform().App().bundleId;
         const VXManager* root = VXMANAGER().Get();
@@ -239,8 +242,13 @@ void AnalyticsManager::SessionEnd() {
     if (!session.games.empty() && session.games.back().playtime == 0)
         session.games.back().playtime = GetPlaytime(_gamePlaytime);
 
-    // Kept before anything is sent: from here on the session survives a failed send and a killed process.
-    Outbox().Add(session.key.value_or(""), GetAppJson());
+    if (HasAnalyticsConsent()) {
+        // Kept before anything is sent: from here on the session survives a failed send and a killed process.
+        Outbox().Add(session.key.value_or(""), GetAppJson());
+    } else {
+        ASH_LOG_INFO("GameUtils", "[GameUtils] analytics consent refused: session {} is not recorded",
+                     session.key.value_or(""));
+    }
     DebugSession();
     _gameD.reset();
     _appData.session.reset();
@@ -248,8 +256,16 @@ void AnalyticsManager::SessionEnd() {
     PumpOutbox();
 }
 
+bool AnalyticsManager::HasAnalyticsConsent() const {
+    const VXManager* root = VXMANAGER().Get();
+    const VXDataManager* data = root ? root->dataManager().Get() : nullptr;
+    return data == nullptr || data->GetGdprAnalytics();
+}
+
 void AnalyticsManager::PumpOutbox() {
     if (_sending) return;
+    // Sessions kept before a refusal wait, unsent, until the player consents again.
+    if (!HasAnalyticsConsent()) return;
     if (_failures > 0 && GetTime().RealTime() < _nextSendTime) return;
     const VXManager* root = VXMANAGER().Get();
     RequestManager* requests = root ? root->requestManager().Get() : nullptr;
@@ -266,22 +282,33 @@ void AnalyticsManager::PumpOutbox() {
     const std::string key = entry->key;
     ash::Ref<AnalyticsManager> self = this;
     requests->Send(request, [self, key](const HttpResponse& response) {
-        AnalyticsManager* analytics = self.Get();
-        if (!analytics) return;
-        // A refusal for good (malformed, unknown game, too large) would be refused again on every resend.
-        const bool refused = response.delivered && response.status >= 400 && response.status < 500 &&
-                             response.status != 408 && response.status != 429;
-        analytics->OnSent(key, response.Ok(), refused);
+        if (AnalyticsManager* analytics = self.Get()) analytics->OnSent(key, response);
     });
 }
 
-void AnalyticsManager::OnSent(const std::string& key, bool acknowledged, bool refused) {
+void AnalyticsManager::OnSent(const std::string& key, const HttpResponse& response) {
     _sending = false;
-    if (acknowledged || refused) {
+    const long status = response.delivered ? response.status : 0;
+    // A refusal for good (malformed, unknown game, too large) would be refused again on every resend.
+    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
+    if (response.Ok() || refused) {
         if (refused) ASH_LOG_ERROR("GameUtils", "[GameUtils] the games server refused session {}: dropped", key);
-        if (_outbox) _outbox->Remove(key);
+        Outbox().Remove(key);
         _failures = 0;
         return;
+    }
+    if (status >= 500) {
+        // The server failed on this document: the later ones go first. Only failures that may be the
+        // document's count towards giving it up; 502 to 504 speak of the server as a whole (down, overloaded,
+        // behind a gateway), and an outage must not cost the documents waiting it out.
+        const bool documentMayBeAtFault = status != 502 && status != 503 && status != 504;
+        const std::optional<int> attempts = Outbox().MoveBehind(key, documentMayBeAtFault);
+        if (attempts && *attempts >= MAX_SERVER_ERRORS) {
+            ASH_LOG_ERROR("GameUtils",
+                          "[GameUtils] the games server failed on session {} {} times (last: HTTP {}): dropped", key,
+                          *attempts, status);
+            Outbox().Remove(key);
+        }
     }
     ++_failures;
     const double delay = std::min(RETRY_MAX, RETRY_FIRST * std::pow(2.0, std::min(_failures - 1, 16)));

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/publisher/AnalyticsRecords.h"
 #include "game/publisher/BaseManager.h"
+#include "game/publisher/HttpTransport.h"
 #include "game/publisher/RunOnly.h"
 #include "game/publisher/SessionOutbox.h"
 
@@ -15,7 +16,8 @@ namespace Kestrune::GameUtils {
 
 /// Keeps the analytics session of each stretch of foreground use (start or resume to pause or quit):
 /// levels, event counters, ad reports and frame figures. A finished session goes into the outbox first and
-/// is sent from there until the games server acknowledges it, on later frames or later runs.
+/// is sent from there until the games server acknowledges it, on later frames or later runs. Nothing is
+/// kept or sent while the player refuses analytics.
 class AnalyticsManager : public BaseManager {
     ASH_COMPONENT(AnalyticsManager)
 
@@ -30,6 +32,9 @@ class AnalyticsManager : public BaseManager {
     /// Retry delays after a failed send, real seconds: doubled per failure up to the maximum.
     static constexpr double RETRY_FIRST = 2.0;
     static constexpr double RETRY_MAX = 300.0;
+    /// Server errors (5xx other than 502 to 504) after which one document is given up, logged: a document
+    /// the server cannot take must not be resent for ever. Counted across runs.
+    static constexpr int MAX_SERVER_ERRORS = 5;
     /// How long the quit may wait for the server to acknowledge what is in the outbox.
     static constexpr std::chrono::milliseconds QUIT_SEND_BUDGET{2000};
 
@@ -56,7 +61,8 @@ class AnalyticsManager : public BaseManager {
     bool HasSession() const { return _appData.session.has_value(); }
     std::string GetAppJson() const;
     std::string GetSessionJson();
-    /// Frames per second over the run, halves to even; 0 before any frame was counted.
+    /// Frames per second over the current session (the run's first frames, counted into the load time,
+    /// left out), halves to even; 0 before any frame was counted.
     int GetFps() const;
     int GetFpsNoAds() const;
     int GetFpsAds() const;
@@ -70,6 +76,9 @@ class AnalyticsManager : public BaseManager {
     size_t OutboxSize();
     /// Whether a send from the outbox is waiting for its answer.
     bool IsSending() const { return _sending; }
+    /// The player's stored analytics consent (given unless refused). Without it a finished session is
+    /// neither kept nor sent, and nothing already in the outbox is sent.
+    bool HasAnalyticsConsent() const;
 
 protected:
     void OnCreate() override;
@@ -85,7 +94,7 @@ private:
     void CountFrame();
     void PumpOutbox();
     void SendOutboxBeforeQuit();
-    void OnSent(const std::string& key, bool acknowledged, bool refused);
+    void OnSent(const std::string& key, const HttpResponse& response);
     SessionOutbox& Outbox();
 
     bool _onStart = false;

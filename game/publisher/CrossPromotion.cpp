@@ -1,6 +1,7 @@
 #include "game/publisher/CrossPromotion.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/PercentEncoding.h"
 #include "engine/ui/RectTransform.h"
 #include "game/publisher/RequestManager.h"
 #include "game/publisher/VXManager.h"
@@ -13,7 +14,7 @@ std::string UtilsAds::GetUrl(const std::string& action) const {
     std::string url = requests ? requests->GetUrl("ads/" + action) : RequestManager::GetUrlEmptyStatic(root, "ads/" + action);
     if (const Ads* promo = box.Get(); promo && promo->ad) {
         const AdJson& ad = *promo->ad;
-        url += "&ads_game_key=" + RequestManager::EscapeQueryValue(ad.game_key) +
+        url += "&ads_game_key=" + ash::PercentEncode(ad.game_key) +
                "&ads_game_id=" + std::to_string(ad.game_id) + "&ads_device_id=" + std::to_string(ad.device_id) +
                "&ads_video_id=" + std::to_string(ad.video_id);
     }

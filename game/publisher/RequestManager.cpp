@@ -1,6 +1,7 @@
 #include "game/publisher/RequestManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/PercentEncoding.h"
 #include "game/base/GamePlatform.h"
 #include "game/publisher/ABTestingManager.h"
 #include "game/publisher/CurlTransport.h"
@@ -187,28 +188,13 @@ std::string RequestManager::GetUrlEmptyStatic(const VXManager* root, const std::
     return base + std::to_string(VERSION) + "/" + path;
 }
 
-std::string RequestManager::EscapeQueryValue(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
-    }
-    return out;
-}
-
 std::string RequestManager::GetUrl(const std::string& path, const std::string& gets) const {
-    return GetUrlEmpty(path) + "?" + "&game_key=" + EscapeQueryValue(GetGameKey()) +
-           "&game_version=" + EscapeQueryValue(GetGameVersion()) +
-           "&game_ab_testing=" + EscapeQueryValue(GetGameAbTesting()) +
+    return GetUrlEmpty(path) + "?" + "&game_key=" + ash::PercentEncode(GetGameKey()) +
+           "&game_version=" + ash::PercentEncode(GetGameVersion()) +
+           "&game_ab_testing=" + ash::PercentEncode(GetGameAbTesting()) +
            "&device_platform=" + std::to_string(GetDevicePlatform()) +
-           "&device_key=" + EscapeQueryValue(GetDeviceKey()) +
-           "&device_advertising_id=" + EscapeQueryValue(GetAdvertisingId()) + gets;
+           "&device_key=" + ash::PercentEncode(GetDeviceKey()) +
+           "&device_advertising_id=" + ash::PercentEncode(GetAdvertisingId()) + gets;
 }
 
 std::string RequestManager::GetGameKey() const { return VXMANAGER() != nullptr ? VXMANAGER()->vxConfig.gameVxId : ""; }

@@ -44,8 +44,6 @@ class RequestManager : public BaseManager {
     std::string GetDeviceKey() const;
     std::string GetAdvertisingId() const;
 
-    /// Escapes everything but unreserved characters (RFC 3986) as %XX.
-    static std::string EscapeQueryValue(const std::string& value);
     /// `url` fit for a log: credentials before the host and the values of query parameters that carry
     /// secrets or personal identifiers become "***".
     static std::string MaskUrl(const std::string& url);

@@ -85,10 +85,14 @@ bool SessionOutbox::Open(const std::string& name) {
         if (!text || std::string(text) != "ok") return false;
     }
     if (!Exec("CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
-              "UNIQUE, document TEXT NOT NULL)"))
+              "UNIQUE, document TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0)"))
+        return false;
+    // Files written before documents counted their server errors: their documents start at none.
+    if (Statement counted(_db, "SELECT attempts FROM outbox LIMIT 0"); !counted.stmt &&
+        !Exec("ALTER TABLE outbox ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0"))
         return false;
     // A file of another shape under the same name is not ours to send from.
-    Statement probe(_db, "SELECT seq, session_key, document FROM outbox LIMIT 0");
+    Statement probe(_db, "SELECT seq, session_key, document, attempts FROM outbox LIMIT 0");
     return probe.stmt != nullptr;
 }
 
@@ -98,7 +102,8 @@ bool SessionOutbox::Add(const std::string& key, const std::string& document) {
     sqlite3_bind_text(insert.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.stmt, 2, document.data(), int(document.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(insert.stmt) == SQLITE_DONE) {
-        Statement trim(_db, "DELETE FROM outbox WHERE seq <= (SELECT MAX(seq) FROM outbox) - ?1");
+        // By count, not by sequence number: sent documents and documents moved behind leave gaps.
+        Statement trim(_db, "DELETE FROM outbox WHERE seq NOT IN (SELECT seq FROM outbox ORDER BY seq DESC LIMIT ?1)");
         if (trim.stmt) {
             sqlite3_bind_int64(trim.stmt, 1, MAX_ENTRIES);
             if (sqlite3_step(trim.stmt) == SQLITE_DONE && sqlite3_changes(_db) > 0)
@@ -119,14 +124,32 @@ void SessionOutbox::Remove(const std::string& key) {
         ASH_LOG_ERROR(kLog, "[GameUtils] the analytics outbox could not drop session {}: {}", key, sqlite3_errmsg(_db));
 }
 
+std::optional<int> SessionOutbox::MoveBehind(const std::string& key, bool countAttempt) {
+    Statement move(_db, "UPDATE outbox SET seq = (SELECT MAX(seq) FROM outbox) + 1, attempts = attempts + ?2 "
+                        "WHERE session_key = ?1 RETURNING attempts");
+    if (!move.stmt) return std::nullopt;
+    sqlite3_bind_text(move.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(move.stmt, 2, countAttempt ? 1 : 0);
+    const int step = sqlite3_step(move.stmt);
+    if (step == SQLITE_ROW) {
+        const int attempts = sqlite3_column_int(move.stmt, 0);
+        if (sqlite3_step(move.stmt) == SQLITE_DONE) return attempts;
+    }
+    if (step != SQLITE_DONE)
+        ASH_LOG_ERROR(kLog, "[GameUtils] the analytics outbox could not move session {} behind: {}", key,
+                      sqlite3_errmsg(_db));
+    return std::nullopt;
+}
+
 std::optional<SessionOutbox::Entry> SessionOutbox::Oldest() const {
-    Statement select(_db, "SELECT session_key, document FROM outbox ORDER BY seq LIMIT 1");
+    Statement select(_db, "SELECT session_key, document, attempts FROM outbox ORDER BY seq LIMIT 1");
     if (!select.stmt || sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
     Entry entry;
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
     const auto* document = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 1));
     entry.key = key ? key : "";
     entry.document = document ? document : "";
+    entry.attempts = sqlite3_column_int(select.stmt, 2);
     return entry;
 }
 

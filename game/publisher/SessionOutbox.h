@@ -17,6 +17,8 @@ public:
     struct Entry {
         std::string key;
         std::string document;
+        /// Server errors this document has met so far (kept across runs).
+        int attempts = 0;
     };
 
     /// Opens or creates the file; an unreadable or corrupt file is moved aside (".corrupt-<unix time>") and
@@ -36,6 +38,10 @@ public:
     /// Durable when this returns true (the write is committed and synced).
     bool Add(const std::string& key, const std::string& document);
     void Remove(const std::string& key);
+    /// Puts the document behind every other one, so that a document the server keeps failing on never
+    /// holds the others back; `countAttempt` adds one to its attempts. Returns its attempts, or none when
+    /// the key is not waiting (or the file cannot be written).
+    std::optional<int> MoveBehind(const std::string& key, bool countAttempt);
     /// The oldest waiting document.
     std::optional<Entry> Oldest() const;
     size_t Size() const;

@@ -11,9 +11,9 @@
 
 namespace Kestrune {
 
-IBonusPanelHost* BMReward::Host() const {
+IHomeMenu* BMReward::Host() const {
     Game* game = GAME().Get();
-    return game ? dynamic_cast<IBonusPanelHost*>(game->menuHome.Get()) : nullptr;
+    return game ? dynamic_cast<IHomeMenu*>(game->menuHome.Get()) : nullptr;
 }
 
 int BMReward::StoredLevel() const {
@@ -22,10 +22,7 @@ int BMReward::StoredLevel() const {
 }
 
 void BMReward::OnDisplay() {
-    if (IBonusPanelHost* host = Host()) {
-        host->ShowPlayButton(false);
-        host->ShowMonsterMenuButton(false);
-    }
+    if (IHomeMenu* host = Host()) host->HideMainButtons();
     if (ash::Button* noThanks = bNoThanks.Get()) {
         noThanks->GetNode().SetActive(true);
         // A fade of an earlier showing may have left it transparent.
@@ -81,7 +78,7 @@ void BMReward::OnClickBonus() {
         BMReward* menu = self.Get();
         if (!menu) return;
         if (ash::Button* b = menu->bNoThanks.Get()) b->GetNode().SetActive(false);
-        if (IBonusPanelHost* host = menu->Host()) host->ShowPlayButton(true);
+        if (IHomeMenu* host = menu->Host()) host->ShowPlayButton();
     };
     auto* image = noThanks->GetNode().GetComponent<ash::UIImage>();
     ash::TweenSystem* tweens = GetScene()->GetSystem<ash::TweenSystem>();
@@ -98,10 +95,7 @@ void BMReward::OnClickBonus() {
 
 void BMReward::OnHide() {
     BonusMenu::OnHide();
-    if (IBonusPanelHost* host = Host()) {
-        host->ShowPlayButton(true);
-        host->ShowMonsterMenuButton(StoredLevel() > 1);
-    }
+    if (IHomeMenu* host = Host()) host->ShowMainButtons();
 }
 
 }  // namespace Kestrune

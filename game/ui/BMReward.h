@@ -34,7 +34,7 @@ protected:
 
 private:
     void Take(ash::Ref<BonusButton> button);
-    IBonusPanelHost* Host() const;
+    IHomeMenu* Host() const;
     int StoredLevel() const;
 };
 

@@ -13,15 +13,6 @@ namespace Kestrune {
 
 class Bonus;
 
-/// The screen that owns the bonus panel (the home menu): the panel hides its play and monster-menu buttons
-/// while it is open.
-class IBonusPanelHost {
-public:
-    virtual ~IBonusPanelHost() = default;
-    virtual void ShowPlayButton(bool show) = 0;
-    virtual void ShowMonsterMenuButton(bool show) = 0;
-};
-
 /// A panel of bonus buttons, rebuilt at every showing.
 class BonusMenu : public AMenu {
     ASH_COMPONENT(BonusMenu)

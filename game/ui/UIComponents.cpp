@@ -7,13 +7,18 @@
 #include "game/ui/BonusButton.h"
 #include "game/ui/BonusMenu.h"
 #include "game/ui/ButtonAnimator.h"
+#include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
 #include "game/ui/HpBarTrail.h"
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLose.h"
+#include "game/ui/MenuMonster.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
+#include "game/ui/UI_MonsterButton.h"
 
 namespace Kestrune {
 
@@ -27,6 +32,11 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
+    registry.Register<MenuHome>();
+    registry.Register<MenuLose>();
+    registry.Register<MenuMonster>();
+    registry.Register<UI_MonsterButton>();
+    registry.Register<FocusGroup>();
     registry.Register<BonusMenu>();
     registry.Register<BMReward>();
     registry.Register<BonusButton>();

@@ -16,20 +16,19 @@ writing and fails when a committed file is out of date.
 
     python3 tools/abilitygen/abilitygen.py [--out resources] [--check]
 """
-import argparse
 import json
 import math
 import pathlib
 import re
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "monstergen"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import hud  # noqa: E402
 import loadout  # noqa: E402
 from roster import ROSTER  # noqa: E402
+from common import generated, png  # noqa: E402
 
 SHOT_LAYERS = ["Default", "Monsters", "Ghosts", "Possessable"]
 
@@ -291,16 +290,6 @@ def badge_pixels(rgb):
     return rows
 
 
-def png(rows, width, height):
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 # Output ------------------------------------------------------------------------------------------------------
 
 def render(document):
@@ -331,11 +320,11 @@ def outputs():
             material.update({"blend": "Transparent", "depthWrite": False, "queue": 3000})
         files[f"Materials/Combat/{name}.json"] = render(material)
     for kind in KIND_COLOURS:
-        files[f"UI/Icons/{kind}.png"] = png(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
+        files[f"UI/Icons/{kind}.png"] = png.encode(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
     files["UI/MenuGame.json"] = render(hud.menu_game())
     for entry in ROSTER:
         mid = entry["id"]
-        files[f"UI/Icons/Evolved{mid}.png"] = png(badge_pixels(entry["evolved"]["colour"]), ICON_SIZE, ICON_SIZE)
+        files[f"UI/Icons/Evolved{mid}.png"] = png.encode(badge_pixels(entry["evolved"]["colour"]), ICON_SIZE, ICON_SIZE)
         for evolved in (False, True):
             colour = entry["evolved"]["colour"] if evolved else entry["colour"]
             kinds = [ABILITIES[p.split("/")[1].removesuffix("Evolved")][1 if evolved else 0]["kind"]
@@ -347,25 +336,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        path = out / relative
-        data = content.encode() if isinstance(content, str) else content
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/abilitygen/abilitygen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/abilitygen/abilitygen.py")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 #include "tools/configimport/ConfigImport.h"
 
+#include "engine/net/PercentEncoding.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,22 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEmptyKeyMessage = "Please enter Game Vx Id.";
 constexpr const char* kFailedMessage = "Impossible to import config. Check your Game Vx Id or your connection.";
-
-// Path segments are the game's key and bundle id: anything outside the unreserved set is escaped.
-std::string EscapeSegment(const std::string& value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
-    }
-    return out;
-}
 
 ImportResult Fail(const char* message, std::string detail) { return {false, message, std::move(detail)}; }
 
@@ -108,8 +93,8 @@ ImportResult ImportConfig(const ImportOptions& options) {
     // The production address, whatever the asset's development switch says.
     std::string base = options.baseUrl.empty() ? asset.value("serverUrlProd", std::string()) : options.baseUrl;
     if (base.empty()) return Fail(kFailedMessage, "no server address: pass one or set serverUrlProd");
-    const std::string url = base + "6/games/setting/" + EscapeSegment(gameKey) + "/" +
-                            EscapeSegment(options.bundleId);
+    const std::string url = base + "6/games/setting/" + ash::PercentEncode(gameKey) + "/" +
+                            ash::PercentEncode(options.bundleId);
     const size_t schemeEnd = url.find("://");
     const size_t pathStart = schemeEnd == std::string::npos ? std::string::npos : url.find('/', schemeEnd + 3);
     if (pathStart == std::string::npos) return Fail(kFailedMessage, "not an address: " + base);

@@ -9,12 +9,14 @@ the files. `--check` compares instead of writing and fails when a committed file
 
     python3 tools/levelgen/levelgen.py [--out resources] [--check]
 """
-import argparse
 import json
 import math
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated  # noqa: E402
 
 WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
@@ -386,27 +388,13 @@ def render(level):
     return text + "\n"
 
 
+def outputs():
+    return {f"{folder}/{level.name}.json": render(level)
+            for folder, levels in (("Maps", normal_levels()), ("BossMaps", boss_levels())) for level in levels}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for folder, levels in (("Maps", normal_levels()), ("BossMaps", boss_levels())):
-        (out / folder).mkdir(parents=True, exist_ok=True)
-        for level in levels:
-            path = out / folder / f"{level.name}.json"
-            text = render(level)
-            if args.check:
-                if not path.exists() or path.read_text() != text:
-                    stale.append(str(path))
-            else:
-                path.write_text(text)
-    if stale:
-        print("out of date (run tools/levelgen/levelgen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/levelgen/levelgen.py")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,6 @@ writing and fails when a committed file is out of date.
 
     python3 tools/monstergen/monstergen.py [--out resources] [--check]
 """
-import argparse
 import json
 import pathlib
 import re
@@ -27,6 +26,9 @@ from roster import ROSTER  # noqa: E402
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "abilitygen"))
 import loadout  # noqa: E402
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated  # noqa: E402
 
 FREEZE_TILT = 8 | 32  # rotation about x and z frozen: bodies turn, never topple
 LIMBS = ["Body/Head", "Body/ArmL", "Body/ArmR", "LegL", "LegR", "Body/Tail", "Body/WingL", "Body/WingR"]
@@ -454,24 +456,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, text in outputs().items():
-        path = out / relative
-        if args.check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-    if stale:
-        print("out of date (run tools/monstergen/monstergen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/monstergen/monstergen.py")
 
 
 if __name__ == "__main__":

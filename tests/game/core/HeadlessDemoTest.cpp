@@ -62,12 +62,14 @@ TEST(HeadlessDemoTest, FreshStorePlaysTheCatalogueInOrderAndPersistsAcrossAResta
     EXPECT_EQ(second.levelsWon, 8);
 }
 
+// The stores' keys end in their version; modules (the coin wallet) keep bare keys of their own.
 TEST(HeadlessDemoTest, EveryStoredKeyCarriesTheVersionSuffix) {
     TempDir data;
     ASSERT_TRUE(RunHeadlessDemo({.dataDir = data.Path(), .wins = 5}).ok);
     const auto keys = StoredKeys(data.Path() / "prefs.db");
     ASSERT_FALSE(keys.empty()) << "the store file could not be read";
-    for (const auto& [key, value] : keys) EXPECT_TRUE(key.ends_with("1")) << key;
+    const std::set<std::string> moduleKeys = {"COINS"};
+    for (const auto& [key, value] : keys) EXPECT_TRUE(key.ends_with("1") || moduleKeys.contains(key)) << key;
     for (const char* expected : {"LEVEL1", "BOSSLEVEL1", "VX_PLAYER_LAUNCH_COUNT1", "VX_PLAYER_GAME_COUNT1",
                                  "LEVEL_PLAYED1", "LEVEL_WON1", "TIMESTAMP1", "MMP_EVENT_1_level_played1",
                                  "MMP_EVENT_3_level_reached1", "LANGUAGE1"})

@@ -10,6 +10,7 @@
 #include "game/progression/ExcludeBonus.h"
 #include "game/ui/BMReward.h"
 #include "game/ui/BonusButton.h"
+#include "game/ui/MenuHome.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,6 @@ namespace {
 
 using States = Game::States;
 
-/// Stands in for the home screen: shows the bonus panel on every home state and notes what the panel does
-/// to its play and monster-menu buttons.
-class HomeStub : public AMenu, public IHomeMenu, public IBonusPanelHost {
-    ASH_COMPONENT(HomeStub)
-    ash::Ref<BMReward> panel;
-    bool play = true;
-    bool monsterMenu = true;
-    void DisplayBonusMenu() override {
-        if (BMReward* p = panel.Get()) p->Display();
-    }
-    void ShowPlayButton(bool show) override { play = show; }
-    void ShowMonsterMenuButton(bool show) override { monsterMenu = show; }
-};
-
 class BonusTest : public ::testing::Test {
 protected:
     void Start(Viewer viewer = Viewer::WatchesToTheEnd, const std::function<void(ash::PrefStore&)>& seed = {}) {
@@ -44,16 +31,13 @@ protected:
         ASSERT_TRUE(s->started);
         module = BonusModule::Instance(s->session.Context()).Get();
         ASSERT_NE(module, nullptr);
-        ash::Scene& scene = s->session.App().GetScene();
-        auto panelTemplate = s->session.Resources().Load<ash::Template>("UI/BonusPanel");
-        ASSERT_TRUE(panelTemplate);
-        ash::Node* homeNode = scene.CreateNode("HomeStub");
-        home = homeNode->AddComponent<HomeStub>();
-        panel = scene.Instantiate(panelTemplate->Root(), homeNode)->GetComponent<BMReward>();
-        ASSERT_NE(panel, nullptr);
-        home->panel = panel;
-        s->game->menuHome = home;
+        home = dynamic_cast<MenuHome*>(s->game->menuHome.Get());
+        ASSERT_NE(home, nullptr);
+        panel = dynamic_cast<BMReward*>(home->bonusMenu.Get());
+        ASSERT_NE(panel, nullptr) << "the home screen carries the bonus offer";
     }
+    bool PlayShown() { return home->bPlay->GetNode().ActiveSelf(); }
+    bool MonsterMenuShown() { return home->bMonsterMenu->GetNode().ActiveSelf(); }
     /// Back home (the level is built, the panel shows as it does on every home state).
     void Home() {
         s->game->SetState(States::Home);
@@ -93,7 +77,7 @@ protected:
 
     std::unique_ptr<ProgressionSession> s;
     BonusModule* module = nullptr;
-    HomeStub* home = nullptr;
+    MenuHome* home = nullptr;
     BMReward* panel = nullptr;
 };
 
@@ -104,8 +88,8 @@ TEST_F(BonusTest, OnTheFirstLevelThePanelClosesAtOnceAndTheMonsterMenuStaysHidde
     s->game->SetState(States::Home);
     s->Seconds(0.1f);
     EXPECT_FALSE(panel->IsDisplayed());
-    EXPECT_TRUE(home->play);
-    EXPECT_FALSE(home->monsterMenu);
+    EXPECT_TRUE(PlayShown());
+    EXPECT_FALSE(MonsterMenuShown());
 }
 
 TEST_F(BonusTest, FromTheSecondLevelTwoBonusesAreOfferedAndAVideoTakesOne) {
@@ -114,8 +98,8 @@ TEST_F(BonusTest, FromTheSecondLevelTwoBonusesAreOfferedAndAVideoTakesOne) {
     ASSERT_EQ(s->Data().GetLevel(), 2);
     ASSERT_TRUE(panel->IsDisplayed());
     EXPECT_EQ(Offered(), (std::vector<std::string>{"EXTRA BLOB", "EXTRA BRUTE"}));
-    EXPECT_FALSE(home->play);
-    EXPECT_FALSE(home->monsterMenu);
+    EXPECT_FALSE(PlayShown());
+    EXPECT_FALSE(MonsterMenuShown());
 
     BonusButton* blob = ButtonFor("EXTRA BLOB");
     ASSERT_NE(blob, nullptr);
@@ -129,7 +113,7 @@ TEST_F(BonusTest, FromTheSecondLevelTwoBonusesAreOfferedAndAVideoTakesOne) {
     EXPECT_EQ(Offered().size(), 2u) << "the other offer stays";
     EXPECT_TRUE(panel->IsDisplayed());
     EXPECT_FALSE(panel->bNoThanks->GetNode().ActiveSelf()) << "faded out";
-    EXPECT_TRUE(home->play) << "play is offered again";
+    EXPECT_TRUE(PlayShown()) << "play is offered again";
     EXPECT_EQ(s->session.Prefs().GetInt("BONUSEXTRA BLOB", 0), 0) << "only a bonus for good is stored";
 }
 
@@ -143,7 +127,7 @@ TEST_F(BonusTest, AVideoThatDoesNotPayLeavesTheBonusInactiveAndThePanelOpen) {
         EXPECT_FALSE(module->IsBonusActive("EXTRA BRUTE"));
         EXPECT_TRUE(panel->IsDisplayed());
         EXPECT_TRUE(panel->bNoThanks->GetNode().ActiveSelf());
-        EXPECT_FALSE(home->play);
+        EXPECT_FALSE(PlayShown());
     }
 }
 
@@ -154,8 +138,8 @@ TEST_F(BonusTest, DecliningClosesThePanelThroughAnInterstitial) {
     s->Seconds(3.f);
     EXPECT_FALSE(panel->IsDisplayed());
     EXPECT_TRUE(panel->bonusBtn().empty());
-    EXPECT_TRUE(home->play);
-    EXPECT_TRUE(home->monsterMenu) << "from level 2 on";
+    EXPECT_TRUE(PlayShown());
+    EXPECT_TRUE(MonsterMenuShown()) << "from level 2 on";
 }
 
 TEST_F(BonusTest, ATakenBonusIsSwitchedOnForTheNextTwoFinishedLevels) {

@@ -3,9 +3,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/publisher/AdsManager.h"
+#include "game/ui/MenuHome.h"
 #include "game/core/AMenu.h"
 #include "game/core/Cam.h"
 #include "game/progression/Chest.h"
+#include "game/progression/CoinModule.h"
 #include "game/progression/ChestManager.h"
 #include "game/progression/RewardController.h"
 #include "game/progression/UI_ChestButton.h"
@@ -32,9 +34,23 @@ protected:
     void OpenDueRoom() {
         s->WinLevel();
         s->WinLevel();
-        room->ShowChest();
+        CloseBonusOffer();
+        PressPlay();
         ASSERT_TRUE(room->IsOpen());
     }
+    /// The bonus offer covers play from the second level on; declining it brings play back.
+    void CloseBonusOffer() {
+        auto* home = dynamic_cast<MenuHome*>(s->game->menuHome.Get());
+        if (AMenu* offer = home ? home->bonusMenu.Get() : nullptr; offer && offer->IsDisplayed()) offer->Hide();
+    }
+    /// The home screen's play button.
+    void PressPlay() {
+        auto* home = dynamic_cast<MenuHome*>(s->game->menuHome.Get());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->bPlay->Interactable()) << "play is on the screen";
+        home->bPlay->Click();
+    }
+    int Coins() { return CoinModule::Instance(s->session.Context())->Total(); }
     void Press(size_t button) {
         ASSERT_LT(button, room->Buttons().size());
         room->Buttons()[button]->GetButton()->Click();
@@ -60,7 +76,8 @@ protected:
 TEST_F(ChestRoomTest, EverySecondWinPlayOpensARoomOfThreeChestsInFrontOfTheCamera) {
     Start();
     s->WinLevel();
-    room->ShowChest();
+    CloseBonusOffer();
+    PressPlay();
     EXPECT_FALSE(room->IsOpen()) << "one win: no room";
     s->Seconds(2.f);
     EXPECT_EQ(s->game->state(), States::Playing) << "play went ahead through the interstitial";
@@ -69,7 +86,8 @@ TEST_F(ChestRoomTest, EverySecondWinPlayOpensARoomOfThreeChestsInFrontOfTheCamer
     s->game->SetState(States::Home);
     s->Seconds(0.1f);
     ASSERT_TRUE(room->IsRoomDue());
-    room->ShowChest();
+    CloseBonusOffer();
+    PressPlay();
     ASSERT_TRUE(room->IsOpen());
     EXPECT_EQ(s->game->state(), States::Home) << "play waits behind the room";
     EXPECT_FALSE(s->game->menuHome->IsDisplayed()) << "the home screen is not under the room's taps";
@@ -102,8 +120,12 @@ TEST_F(ChestRoomTest, FirstChestIsFreeTheOthersNeedAVideoEachAndTheLastHoldsTheS
     ASSERT_TRUE(room->UseHiddenItem()) << "the special reward is in play for this room";
     EXPECT_TRUE(room->_itemImage->GetNode().ActiveSelf()) << "and announced";
 
+    const int before = Coins();
     Press(1);
     EXPECT_EQ(Opened(), (std::vector<bool>{false, true, false})) << "opened at once, no video";
+    const int first = Coins() - before;
+    EXPECT_TRUE(first == 25 || first == 50 || first == 100) << "an ordinary reward's coins, credited: " << first;
+    EXPECT_NE(ChestAt(1)._text->text.find(std::to_string(first)), std::string::npos) << "as its title says";
     EXPECT_EQ(VideoIcons(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(NextLabel(), "NO THANKS");
     ash::Node& popUp = *ChestAt(1)._rewardContainer;
@@ -128,6 +150,10 @@ TEST_F(ChestRoomTest, FirstChestIsFreeTheOthersNeedAVideoEachAndTheLastHoldsTheS
     s->Seconds(2.f);
     EXPECT_EQ(Opened(), (std::vector<bool>{true, true, true}));
     EXPECT_NE(ChestAt(2)._text->text.find("JACKPOT"), std::string::npos) << ChestAt(2)._text->text;
+    const int second = Coins() - before - first;
+    EXPECT_GE(second, 500 + 25) << "the second chest's coins and the jackpot's 500";
+    EXPECT_LE(second, 500 + 100);
+    EXPECT_EQ(s->session.Prefs().GetInt(CoinModule::COINS, 0), Coins()) << "credited outside play: stored at once";
     EXPECT_EQ(NextLabel(), "NEXT");
     EXPECT_EQ(NextAlpha(), 1.f);
 }
@@ -197,7 +223,8 @@ TEST_F(ChestRoomTest, WithNoRewardLeftPlayGoesStraightOn) {
     s->WinLevel();
     s->WinLevel();
     room->SetCanShowReward(false);
-    room->ShowChest();
+    CloseBonusOffer();
+    PressPlay();
     EXPECT_FALSE(room->IsOpen());
     s->Seconds(2.f);
     EXPECT_EQ(s->game->state(), States::Playing);

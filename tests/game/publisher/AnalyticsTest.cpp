@@ -5,10 +5,12 @@
 #include "game/publisher/AnalyticsManager.h"
 #include "game/publisher/RequestManager.h"
 #include "game/publisher/SessionOutbox.h"
+#include "game/publisher/VXDataManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -153,6 +155,26 @@ TEST(AnalyticsSessionTest, AnAdOnScreenStopsPlaytimeButCountsAdTime) {
     EXPECT_EQ(session.fps, 23);  // 140 frames in 6 seconds
 }
 
+TEST(AnalyticsSessionTest, EverySessionReportsItsOwnFrameFigures) {
+    FakeGamesServer server;
+    AnalyticsRun run(server);
+    run.h.Frames(10 + 30, 0.1f);  // the load frames, then three seconds at ten frames per second
+    run.h.app.SetPaused(true);
+    run.h.app.SetPaused(false);
+    run.h.Frames(1 + 40, 0.05f);  // the frame that carries the pause, then two seconds at twenty
+    run.h.app.SetPaused(true);
+
+    ASSERT_EQ(server.sent.size(), 2u);
+    const SessionData first = *server.Document(0).session;
+    const SessionData second = *server.Document(1).session;
+    EXPECT_EQ(first.time_no_ads, 3);
+    EXPECT_EQ(first.fps_no_ads, 10);
+    EXPECT_EQ(second.time_no_ads, 2) << "not the run's five seconds: the server adds the sessions up";
+    EXPECT_EQ(second.fps_no_ads, 20);
+    EXPECT_EQ(second.fps, 20);
+    EXPECT_EQ(second.time_load, first.time_load) << "the load time is the run's";
+}
+
 TEST(AnalyticsSessionTest, EventCountersAndUnsetTexts) {
     FakeGamesServer server;
     AnalyticsRun run(server);
@@ -170,6 +192,51 @@ TEST(AnalyticsSessionTest, EventCountersAndUnsetTexts) {
     const std::string json = run.analytics->GetSessionJson();
     EXPECT_NE(json.find(R"("campaign_id":null)"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("mediation":"MEDIATION")"), std::string::npos) << json;
+}
+
+TEST(AnalyticsConsentTest, ARefusedConsentKeepsSessionsOnTheDevice) {
+    struct Case {
+        const char* name;
+        bool consent;
+        size_t sent, left;
+    };
+    for (const Case c : {Case{"consent given", true, 1, 0}, Case{"consent refused", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        FakeGamesServer server;
+        AnalyticsRun run(server);
+        run.root->dataManager()->SetGdprAnalytics(c.consent);
+        run.h.Frames(1);
+        run.root->OnGameStarted(1);
+        run.h.Frames(10);
+        run.root->OnGameFinished(true);
+        run.h.app.SetPaused(true);
+        run.h.Frames(5);
+        EXPECT_EQ(server.sent.size(), c.sent);
+        EXPECT_EQ(run.analytics->OutboxSize(), c.left) << "a refused session is not even kept for later";
+    }
+}
+
+TEST(AnalyticsConsentTest, SessionsKeptBeforeARefusalWaitUntilConsentComesBack) {
+    FakeGamesServer server;
+    server.up = false;
+    AnalyticsRun run(server);
+    run.h.Frames(1);
+    run.h.app.SetPaused(true);
+    run.h.app.SetPaused(false);
+    run.h.Frames(2);  // the failed send is answered
+    ASSERT_EQ(run.analytics->OutboxSize(), 1u);
+    ASSERT_FALSE(run.analytics->IsSending());
+
+    server.up = true;
+    run.root->dataManager()->SetGdprAnalytics(false);
+    const size_t before = server.sent.size();
+    run.h.Frames(60 * int(AnalyticsManager::RETRY_MAX) / 4);
+    EXPECT_EQ(server.sent.size(), before) << "nothing leaves the device while consent is refused";
+    EXPECT_EQ(run.analytics->OutboxSize(), 1u) << "and nothing kept is thrown away";
+
+    run.root->dataManager()->SetGdprAnalytics(true);
+    EXPECT_TRUE(run.FlushOutbox(60 * int(AnalyticsManager::RETRY_MAX)));
+    EXPECT_EQ(server.stored.size(), 1u);
 }
 
 TEST(AnalyticsOutboxTest, WithTheServerDownSessionsWaitAndArriveOnceItIsUp) {
@@ -241,6 +308,84 @@ TEST(AnalyticsOutboxTest, ARefusedDocumentIsDroppedAndAServerErrorKept) {
     }
 }
 
+TEST(AnalyticsOutboxTest, ADocumentTheServerFailsOnNeitherBlocksTheOthersNorStaysForEver) {
+    struct Case {
+        long status;
+        bool givenUp;
+    };
+    // 500: the server fails on this document; 503: the server as a whole is unavailable.
+    for (const Case c : {Case{500, true}, Case{503, false}}) {
+        SCOPED_TRACE(c.status);
+        FakeGamesServer server;
+        server.failingStatus = c.status;
+        AnalyticsRun run(server);
+        run.h.Frames(1);
+        const std::string poisoned = *run.analytics->GetSession().key;
+        server.failingKeys.insert(poisoned);
+        for (int i = 0; i < 3; ++i) {
+            run.h.app.SetPaused(true);
+            run.h.app.SetPaused(false);
+            run.h.Frames(1);
+        }
+        run.h.Frames(60 * 60);
+
+        EXPECT_EQ(server.stored.size(), 2u) << "the later sessions went out";
+        EXPECT_EQ(server.stored.count(poisoned), 0u);
+        size_t attempts = 0;
+        for (const HttpRequest& request : server.received) attempts += request.body.find(poisoned) != std::string::npos;
+        if (c.givenUp) {
+            EXPECT_EQ(attempts, size_t(AnalyticsManager::MAX_SERVER_ERRORS));
+            EXPECT_EQ(run.analytics->OutboxSize(), 0u);
+        } else {
+            EXPECT_GT(attempts, size_t(AnalyticsManager::MAX_SERVER_ERRORS)) << "an outage costs no document";
+            EXPECT_EQ(run.analytics->OutboxSize(), 1u);
+        }
+    }
+}
+
+TEST(AnalyticsOutboxTest, ADocumentMovedBehindKeepsItsAttemptsAcrossRuns) {
+    TempDir folder;
+    const auto file = folder.Path() / "outbox.db";
+    {
+        SessionOutbox outbox(file);
+        outbox.Add("a", "1");
+        outbox.Add("b", "2");
+        EXPECT_EQ(outbox.MoveBehind("a", true), 1);
+        EXPECT_EQ(outbox.MoveBehind("zz", true), std::nullopt);
+        EXPECT_EQ(outbox.Oldest()->key, "b");
+        outbox.Add("c", "3");
+    }
+    SessionOutbox outbox(file);
+    EXPECT_EQ(outbox.Oldest()->attempts, 0);
+    outbox.Remove("b");
+    EXPECT_EQ(outbox.Oldest()->key, "a") << "a new document goes behind the one moved earlier";
+    EXPECT_EQ(outbox.Oldest()->attempts, 1);
+    EXPECT_EQ(outbox.MoveBehind("a", false), 1) << "a failure that is not the document's counts nothing";
+    EXPECT_EQ(outbox.Oldest()->key, "c");
+}
+
+TEST(AnalyticsOutboxTest, AFileFromBeforeAttemptsWereCountedIsKept) {
+    TempDir folder;
+    const auto file = folder.Path() / "outbox.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, session_key TEXT NOT NULL "
+                               "UNIQUE, document TEXT NOT NULL); INSERT INTO outbox (session_key, document) "
+                               "VALUES ('old', '{}')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SessionOutbox outbox(file);
+    EXPECT_TRUE(outbox.IsPersistent());
+    ASSERT_TRUE(outbox.Oldest());
+    EXPECT_EQ(outbox.Oldest()->key, "old");
+    EXPECT_EQ(outbox.Oldest()->attempts, 0);
+    EXPECT_EQ(outbox.MoveBehind("old", true), 1);
+}
+
 TEST(AnalyticsOutboxTest, ACorruptOutboxFileIsMovedAsideAndANewOneStarted) {
     TempDir folder;
     folder.Write(AnalyticsManager::OUTBOX_FILE, std::string(4096, 'x'));
@@ -276,6 +421,17 @@ TEST(AnalyticsOutboxTest, AFullOutboxDropsItsOldestDocuments) {
     for (int64_t i = 0; i < SessionOutbox::MAX_ENTRIES + 5; ++i) outbox.Add("k" + std::to_string(i), "{}");
     EXPECT_EQ(outbox.Size(), size_t(SessionOutbox::MAX_ENTRIES));
     EXPECT_EQ(outbox.Oldest()->key, "k5");
+}
+
+TEST(AnalyticsOutboxTest, TheLimitCountsDocumentsNotTheOnesSentMeanwhile) {
+    SessionOutbox outbox;
+    outbox.Add("waiting", "{}");
+    for (int64_t i = 0; i < SessionOutbox::MAX_ENTRIES + 5; ++i) {
+        outbox.Add("sent" + std::to_string(i), "{}");
+        outbox.Remove("sent" + std::to_string(i));
+    }
+    ASSERT_EQ(outbox.Size(), 1u);
+    EXPECT_EQ(outbox.Oldest()->key, "waiting");
 }
 
 }  // namespace

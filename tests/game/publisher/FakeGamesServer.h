@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct FakeGamesServer {
     bool loseAnswers = false;
     /// Status given to every request when not 0.
     long forcedStatus = 0;
+    /// Sessions the server fails on, with `failingStatus` (a document that makes it crash, say).
+    std::set<std::string> failingKeys;
+    long failingStatus = 500;
     /// Requests the game started, whether or not they arrived.
     std::vector<GameUtils::HttpRequest> sent;
     /// Requests that arrived.
@@ -56,6 +60,11 @@ struct FakeGamesServer {
             return response;
         }
         const std::string key = *document.session->key;
+        if (failingKeys.contains(key)) {
+            response.status = failingStatus;
+            response.body = R"({"error":"internal"})";
+            return response;
+        }
         const bool fresh = stored.emplace(key, document).second;
         if (!fresh) ++duplicates;
         response.status = 200;
