@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/InputBindings.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -71,6 +72,7 @@ public:
     void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
         const Game::States state = game->state();
+        if (state == Game::States::Home && _offers.Tick(scene)) return;
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;
         if (state != Game::States::Win && state != Game::States::Lose) {
@@ -89,6 +91,7 @@ public:
 private:
     double _resultSince = -1.0;
     double _pressedAt = -1e9;
+    OfferBot _offers;
 };
 
 /// Opens the chest room over the home screen once the game is there; false until then.
