@@ -21,12 +21,18 @@ int BMReward::StoredLevel() const {
     return data ? data->GetLevel() : DataManager::DEFAULT_LEVEL;
 }
 
+void BMReward::OnCreate() {
+    BonusMenu::OnCreate();
+    if (ash::Button* noThanks = bNoThanks.Get())
+        if (const auto* image = noThanks->GetNode().GetComponent<ash::UIImage>()) _noThanksAlpha = image->color.a;
+}
+
 void BMReward::OnDisplay() {
     if (IHomeMenu* host = Host()) host->HideMainButtons();
     if (ash::Button* noThanks = bNoThanks.Get()) {
         noThanks->GetNode().SetActive(true);
         // A fade of an earlier showing may have left it transparent.
-        if (auto* image = noThanks->GetNode().GetComponent<ash::UIImage>()) image->color.a = 1.f;
+        if (auto* image = noThanks->GetNode().GetComponent<ash::UIImage>()) image->color.a = _noThanksAlpha;
     }
     BonusMenu::OnDisplay();
     const BonusModule* module = BonusModule::Instance(*this).Get();

@@ -29,6 +29,7 @@ class BMReward : public BonusMenu {
     void OnClickBonus();
 
 protected:
+    void OnCreate() override;
     void OnDisplay() override;
     void OnHide() override;
 
@@ -36,6 +37,9 @@ private:
     void Take(ash::Ref<BonusButton> button);
     IHomeMenu* Host() const;
     int StoredLevel() const;
+
+    /// The decline button's authored transparency, given back at every showing after a fade.
+    float _noThanksAlpha = 1.f;
 };
 
 }  // namespace Kestrune

@@ -15,25 +15,18 @@ writing and fails when a committed file is out of date.
 
     python3 tools/chestgen/chestgen.py [--out resources] [--check]
 """
-import argparse
 import json
-import math
 import pathlib
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated, png  # noqa: E402
 
 
 # Pictures --------------------------------------------------------------------------------------------------
 
-def png(pixels, width, height):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+def picture(pixels, width, height):
+    return png.encode((pixels[y * width * 4:(y + 1) * width * 4] for y in range(height)), width, height)
 
 
 def hexrgba(h):
@@ -284,13 +277,29 @@ def chest_button():
             ]}
 
 
+def focus_ring():
+    """Four bars around the focused button, as on the menus."""
+    t = 12
+    bars = [("Top", (0, 1), (1, 1), (0, t), (0, -t / 2)), ("Bottom", (0, 0), (1, 0), (0, t), (0, t / 2)),
+            ("Left", (0, 0), (0, 1), (t, 0), (t / 2, 0)), ("Right", (1, 0), (1, 1), (t, 0), (-t / 2, 0))]
+    return {"name": "FocusRing", "id": "focusRing", "active": False, "components": [rect((0, 0), (0, 0), (100, 100))],
+            "children": [{"name": n, "components": [
+                {"type": "RectTransform", "fields": {"anchorMin": list(lo), "anchorMax": list(hi),
+                                                     "anchoredPosition": list(pos), "sizeDelta": list(size)}},
+                image("#FFE45C")]} for n, lo, hi, size, pos in bars]}
+
+
 def chest_room():
     manager = {"type": "ChestManager", "fields": {
         "_levelInterval": 2, "_chestCount": 3, "_freeCount": 1, "_height": -1, "_distance": 14, "_space": 2.5,
         "_chestPrefab": "Chests/Chest", "_buttonPrefab": "UI/ChestButton",
         "_buttonsContainer": {"ref": "buttons"}, "_nextButton": {"ref": "next"}, "_nextText": {"ref": "nextLabel"},
         "_itemImage": {"ref": "item"}, "_roomCamera": {"ref": "roomCamera"}}}
-    overlay = {"name": "Overlay", "components": [{"type": "Canvas", "fields": {"mode": 0, "sortOrder": 30}}, stretch()],
+    # Keys and pad: arrows move between the chests' buttons and the leave button, confirm presses, back leaves.
+    focus = {"type": "FocusGroup", "fields": {"firstSelected": None, "backButton": {"ref": "next"},
+                                              "ring": {"ref": "focusRing"}}}
+    overlay = {"name": "Overlay", "components": [{"type": "Canvas", "fields": {"mode": 0, "sortOrder": 30}}, stretch(),
+                                                 focus],
                "children": [
                    # Taps beside the buttons stop here instead of steering the ghost behind the room.
                    {"name": "Blocker", "components": [stretch(), image("#00000000", raycast=True)]},
@@ -308,6 +317,7 @@ def chest_room():
                        {"type": "Button", "fields": {}}],
                     "children": [{"name": "Label", "id": "nextLabel", "components": [
                         stretch(), text("NO THANKS", 76, "#1B2A41")]}]},
+                   focus_ring(),
                ]}
     camera = {"name": "RoomCamera", "position": [0, 30, -24], "rotation": [4, 0, 0], "components": [
         {"type": "VirtualCamera", "id": "roomCamera",
@@ -319,44 +329,46 @@ def chest_room():
 
 def bonus_button():
     return {"name": "BonusButton", "components": [
-        rect([0.5, 0.5], [0, 0], [440, 560]), image("#24365A", "UI/RoundRect"),
+        rect([0.5, 0.5], [0, 0], [420, 460]), image("#24365A", "UI/RoundRect"),
         {"type": "BonusButton", "fields": {"bActivate": {"ref": "take"}, "tName": {"ref": "name"},
                                            "iIcon": {"ref": "icon"}}}],
             "children": [
-                {"name": "Icon", "id": "icon", "components": [rect([0.5, 1], [0, -30], [250, 250], [0.5, 1]),
+                {"name": "Icon", "id": "icon", "components": [rect([0.5, 1], [0, -20], [200, 200], [0.5, 1]),
                                                              image("#FFFFFF", preserveAspect=True)]},
-                {"name": "Name", "id": "name", "components": [rect([0.5, 1], [0, -290], [410, 90], [0.5, 1]),
-                                                             text("", 56)]},
+                {"name": "Name", "id": "name", "components": [rect([0.5, 1], [0, -232], [390, 80], [0.5, 1]),
+                                                             text("", 52)]},
                 {"name": "Take", "id": "take", "components": [
-                    rect([0.5, 0], [0, 28], [360, 130], [0.5, 0]), image("#2EC45A", "UI/RoundRect", raycast=True),
+                    rect([0.5, 0], [0, 22], [340, 120], [0.5, 0]), image("#2EC45A", "UI/RoundRect", raycast=True),
                     {"type": "Button", "fields": {}}],
                  "children": [
-                     {"name": "Video", "components": [rect([0, 0.5], [20, 0], [90, 90], [0, 0.5]),
+                     {"name": "Video", "components": [rect([0, 0.5], [20, 0], [84, 84], [0, 0.5]),
                                                       image("#FFFFFF", "UI/Icons/Video", preserveAspect=True)]},
-                     {"name": "Label", "components": [rect([1, 0.5], [-16, 0], [220, 100], [1, 0.5]),
-                                                      text("TAKE", 60)]}]},
+                     {"name": "Label", "components": [rect([1, 0.5], [-16, 0], [210, 96], [1, 0.5]),
+                                                      text("TAKE", 58)]}]},
             ]}
 
 
 def bonus_panel():
+    # One card in the middle of the screen, clear of the level plate above it and of the banner below it on
+    # a wide screen too; the decline button at its foot.
     return {"name": "BonusPanel", "active": False, "components": [
         {"type": "Canvas", "fields": {"mode": 0, "sortOrder": 20}}, stretch(),
         {"type": "BMReward", "fields": {"bNoThanks": {"ref": "noThanks"}, "_content": {"ref": "content"},
                                         "_pfBonusButton": "UI/BonusButton", "persistence": 2}}],
             "children": [
-                {"name": "Card", "components": [rect([0.5, 0.5], [0, 80], [1100, 1080]),
-                                                image("#101A2EE0", "UI/RoundRect", raycast=True)],
+                {"name": "Card", "components": [rect([0.5, 0.5], [0, -40], [1100, 900]),
+                                                image("#101A2EE8", "UI/RoundRect", raycast=True)],
                  "children": [
-                     {"name": "Title", "components": [rect([0.5, 1], [0, -40], [1000, 120], [0.5, 1]),
+                     {"name": "Title", "components": [rect([0.5, 1], [0, -24], [1000, 116], [0.5, 1]),
                                                       text("BONUS!", 96, "#FFE27A")]},
-                     {"name": "Subtitle", "components": [rect([0.5, 1], [0, -165], [1000, 90], [0.5, 1]),
-                                                         text("FOR YOUR NEXT 2 LEVELS", 52)]},
-                     {"name": "Content", "id": "content", "components": [rect([0.5, 0.5], [0, -90], [1000, 560])]},
+                     {"name": "Subtitle", "components": [rect([0.5, 1], [0, -140], [1000, 76], [0.5, 1]),
+                                                         text("FOR YOUR NEXT 2 LEVELS", 50)]},
+                     {"name": "Content", "id": "content", "components": [rect([0.5, 0.5], [0, 10], [1000, 460])]},
+                     {"name": "NoThanks", "id": "noThanks", "components": [
+                         rect([0.5, 0], [0, 28], [520, 116], [0.5, 0]), image("#FFFFFF2E", "UI/RoundRect", raycast=True),
+                         {"type": "Button", "fields": {}}],
+                      "children": [{"name": "Label", "components": [stretch(), text("NO THANKS", 60)]}]},
                  ]},
-                {"name": "NoThanks", "id": "noThanks", "components": [
-                    rect([0.5, 0.5], [0, -600], [560, 140]), image("#FFFFFF33", "UI/RoundRect", raycast=True),
-                    {"type": "Button", "fields": {}}],
-                 "children": [{"name": "Label", "components": [stretch(), text("NO THANKS", 64)]}]},
             ]}
 
 
@@ -387,32 +399,9 @@ def outputs():
              "UI/Icons/BonusBrute.png": (monster_icon("#E5735C", True), 128, 128),
              "UI/RoundRect.png": (round_rect(), 128, 64)}
     for path, (layers, w, h) in icons.items():
-        files[path] = png(paint(w, h, layers), w, h)
+        files[path] = picture(paint(w, h, layers), w, h)
     return files
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    root = pathlib.Path(__file__).resolve().parents[2]
-    parser.add_argument("--out", default=str(root / "resources"))
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        data = content.encode() if isinstance(content, str) else content
-        path = out / relative
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/chestgen/chestgen.py): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__doc__, outputs, "tools/chestgen/chestgen.py"))
