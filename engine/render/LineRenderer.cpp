@@ -9,35 +9,9 @@
 
 namespace ash {
 
-LineRenderer::LineRenderer(const LineRenderer& other)
-    : Component(other),
-      positions(other.positions),
-      useWorldSpace(other.useWorldSpace),
-      startWidth(other.startWidth),
-      endWidth(other.endWidth),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      textureMode(other.textureMode),
-      textureTiling(other.textureTiling),
-      textureOffset(other.textureOffset),
-      textureScrollSpeed(other.textureScrollSpeed),
-      material(other.material),
-      _own(other._own ? std::make_shared<Material>(*other._own) : nullptr) {}
-
 void LineRenderer::SetPosition(size_t index, glm::vec3 point) {
     ASH_ASSERT(index < positions.size());
     positions[index] = point;
-}
-
-void LineRenderer::SetSharedMaterial(std::shared_ptr<const Material> m) {
-    material.path.clear();
-    material.asset = std::move(m);
-    _own.reset();
-}
-
-Material& LineRenderer::GetMaterial() {
-    if (!_own) _own = material ? material->Instance() : std::make_shared<Material>(ShaderKind::Unlit, "Line");
-    return *_own;
 }
 
 RibbonStyle LineRenderer::Style() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Material.h"
+#include "engine/render/MaterialRendererBase.h"
 #include "engine/render/Ribbon.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -19,8 +20,11 @@ namespace ash {
 /// the texture's u, and `textureScrollSpeed` advances it every frame on the game clock. The material's own
 /// texture scale and offset apply on top, so code may also drive those. Use a texture made with repeat for
 /// tiling or scrolling. The material works as on MeshRenderer: GetMaterial() gives this line its own copy.
-class LineRenderer final : public Component {
+class LineRenderer final : public Component, public MaterialRendererBase<LineRenderer> {
     ASH_COMPONENT(LineRenderer)
+
+    /// Without a shared material a line draws unlit.
+    static constexpr ShaderKind kDefaultShader = ShaderKind::Unlit;
 
     /// The points, in world space or in the node's space (useWorldSpace false).
     std::vector<glm::vec3> positions;
@@ -55,10 +59,6 @@ class LineRenderer final : public Component {
         ASH_FIELD(f, material);
     }
 
-    LineRenderer() = default;
-    /// Clones get a copy of the source's own material, never a second handle on it.
-    LineRenderer(const LineRenderer& other);
-
     void SetPositions(std::span<const glm::vec3> points) { positions.assign(points.begin(), points.end()); }
     /// `index` below PositionCount() (asserted).
     void SetPosition(size_t index, glm::vec3 point);
@@ -67,15 +67,6 @@ class LineRenderer final : public Component {
         startWidth = start;
         endWidth = end;
     }
-
-    /// Replaces the shared material and drops this line's own copy.
-    void SetSharedMaterial(std::shared_ptr<const Material> m);
-    /// This line's own material, copied from the shared one (or a white unlit one) on first call. Owned by
-    /// the line; valid while it lives.
-    Material& GetMaterial();
-    bool HasOwnMaterial() const { return _own != nullptr; }
-    /// The own copy if there is one, else the shared material; nullptr when neither.
-    const Material* DrawnMaterial() const { return _own ? _own.get() : material.Get(); }
 
     /// The look of the ribbon from the fields.
     RibbonStyle Style() const;
@@ -87,9 +78,6 @@ class LineRenderer final : public Component {
 
 protected:
     void OnUpdate() override;
-
-private:
-    std::shared_ptr<Material> _own;
 };
 
 }  // namespace ash

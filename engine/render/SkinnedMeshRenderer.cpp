@@ -8,12 +8,6 @@ glm::mat4 SkinnedPart::Offset() const {
     return glm::scale(glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(rotation), scale);
 }
 
-SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
-    : Component(other),
-      parts(other.parts),
-      material(other.material),
-      _own(other._own ? std::make_shared<Material>(*other._own) : nullptr) {}
-
 size_t SkinnedMeshRenderer::AddPart(Node& bone, std::shared_ptr<const Mesh> mesh, glm::vec3 position,
                                     glm::quat rotation, glm::vec3 scale) {
     SkinnedPart part;
@@ -32,17 +26,6 @@ std::optional<glm::mat4> SkinnedMeshRenderer::PartToWorld(size_t index) const {
     const Node* bone = part.bone.Get();
     if (!bone || !part.mesh) return std::nullopt;
     return bone->LocalToWorld() * part.Offset();
-}
-
-void SkinnedMeshRenderer::SetSharedMaterial(std::shared_ptr<const Material> m) {
-    material.path.clear();
-    material.asset = std::move(m);
-    _own.reset();
-}
-
-Material& SkinnedMeshRenderer::GetMaterial() {
-    if (!_own) _own = material ? material->Instance() : std::make_shared<Material>(ShaderKind::Lit, "Default");
-    return *_own;
 }
 
 }  // namespace ash

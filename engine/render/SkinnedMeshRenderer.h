@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
-#include "engine/render/MaterialRenderer.h"
+#include "engine/render/MaterialRendererBase.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -45,8 +45,9 @@ struct SkinnedPart {
 /// active node; the bones move it (an animator posing them, game code). Every part draws with the one
 /// material of the renderer, so tinting the renderer tints the whole body. A part whose bone is none or
 /// destroyed, or that has no mesh, is not drawn. Bones are only transforms: they need not be active. The
-/// material works as on MeshRenderer: GetMaterial() gives this renderer its own copy.
-class SkinnedMeshRenderer final : public Component, public MaterialRenderer {
+/// material works as on MeshRenderer: GetMaterial() gives this renderer its own copy. A clone's bones are the
+/// cloned bones when those were cloned too.
+class SkinnedMeshRenderer final : public Component, public MaterialRendererBase<SkinnedMeshRenderer> {
     ASH_COMPONENT(SkinnedMeshRenderer)
 
     std::vector<SkinnedPart> parts;
@@ -59,30 +60,11 @@ class SkinnedMeshRenderer final : public Component, public MaterialRenderer {
         ASH_FIELD(f, material);
     }
 
-    SkinnedMeshRenderer() = default;
-    /// Clones get a copy of the source's own material, never a second handle on it; their bones are the
-    /// cloned bones when those were cloned too.
-    SkinnedMeshRenderer(const SkinnedMeshRenderer& other);
-
     /// Appends a part; returns its index.
     size_t AddPart(Node& bone, std::shared_ptr<const Mesh> mesh, glm::vec3 position = glm::vec3(0.f),
                    glm::quat rotation = glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3 scale = glm::vec3(1.f));
     /// The part's world matrix now; nullopt when it is not drawn (no bone, no mesh, index out of range).
     std::optional<glm::mat4> PartToWorld(size_t index) const;
-
-    /// Replaces the shared material and drops this renderer's own copy.
-    void SetSharedMaterial(std::shared_ptr<const Material> m) override;
-    const Material* SharedMaterial() const { return material.Get(); }
-    /// This renderer's own material, copied from the shared one (or a white lit one) on first call. Owned by
-    /// the renderer; valid while it lives.
-    Material& GetMaterial() override;
-    bool HasOwnMaterial() const override { return _own != nullptr; }
-    const Object& RendererObject() const override { return *this; }
-    /// The own copy if there is one, else the shared material; nullptr when neither.
-    const Material* DrawnMaterial() const override { return _own ? _own.get() : material.Get(); }
-
-private:
-    std::shared_ptr<Material> _own;
 };
 
 }  // namespace ash

@@ -239,8 +239,12 @@ def shape(kind, x, y):
     raise KeyError(kind)
 
 
-def icon_pixels(kind):
-    r, g, b = KIND_COLOURS[kind]
+AA = 2.0 / ICON_SIZE  # one pixel in icon units: the width of an anti-aliased edge
+
+
+def icon_rows(paint):
+    """Rows of RGBA bytes of an ICON_SIZE square: `paint(x, y)`, both -1..1 with y up, gives red, green,
+    blue and alpha from 0 to 1."""
     rows = []
     n = ICON_SIZE
     for j in range(n):
@@ -248,46 +252,41 @@ def icon_pixels(kind):
         for i in range(n):
             x = (i + 0.5) / n * 2 - 1
             y = 1 - (j + 0.5) / n * 2
-            d = shape(kind, x * 1.15, y * 1.15)
-            aa = 2.0 / n
-            inside = max(0.0, min(1.0, 0.5 - d / aa))
-            outline = max(0.0, min(1.0, 0.5 - (d - 0.06) / aa)) - inside
-            light = 0.85 + 0.15 * y
-            cr = inside * min(1.0, r * light + 0.25) + outline * 0.1
-            cg = inside * min(1.0, g * light + 0.25) + outline * 0.1
-            cb = inside * min(1.0, b * light + 0.25) + outline * 0.15
-            alpha = inside + outline * 0.85
-            if alpha > 0:
-                cr, cg, cb = cr / alpha, cg / alpha, cb / alpha
-            row += bytes((round(min(1.0, cr) * 255), round(min(1.0, cg) * 255), round(min(1.0, cb) * 255),
-                          round(min(1.0, alpha) * 255)))
+            row += bytes(round(min(1.0, c) * 255) for c in paint(x, y))
         rows.append(bytes(row))
     return rows
+
+
+def icon_pixels(kind):
+    r, g, b = KIND_COLOURS[kind]
+
+    def paint(x, y):
+        d = shape(kind, x * 1.15, y * 1.15)
+        inside = max(0.0, min(1.0, 0.5 - d / AA))
+        outline = max(0.0, min(1.0, 0.5 - (d - 0.06) / AA)) - inside
+        light = 0.85 + 0.15 * y
+        cr = inside * min(1.0, r * light + 0.25) + outline * 0.1
+        cg = inside * min(1.0, g * light + 0.25) + outline * 0.1
+        cb = inside * min(1.0, b * light + 0.25) + outline * 0.15
+        alpha = inside + outline * 0.85
+        if alpha > 0:
+            cr, cg, cb = cr / alpha, cg / alpha, cb / alpha
+        return cr, cg, cb, alpha
+    return icon_rows(paint)
 
 
 def badge_pixels(rgb):
     """A round badge in the evolved form's colour with a rising chevron."""
     r, g, b = rgb
-    rows = []
-    n = ICON_SIZE
-    for j in range(n):
-        row = bytearray()
-        for i in range(n):
-            x = (i + 0.5) / n * 2 - 1
-            y = 1 - (j + 0.5) / n * 2
-            aa = 2.0 / n
-            disc = max(0.0, min(1.0, 0.5 - (math.hypot(x, y) - 0.92) / aa))
-            chevron = min(seg(x, y, -0.4, -0.1, 0, 0.3), seg(x, y, 0, 0.3, 0.4, -0.1),
-                          seg(x, y, -0.4, -0.45, 0, -0.05), seg(x, y, 0, -0.05, 0.4, -0.45)) - 0.09
-            mark = max(0.0, min(1.0, 0.5 - chevron / aa))
-            light = 0.8 + 0.2 * y
-            cr = (1 - mark) * r * light + mark
-            cg = (1 - mark) * g * light + mark
-            cb = (1 - mark) * b * light + mark
-            row += bytes((round(min(1.0, cr) * 255), round(min(1.0, cg) * 255), round(min(1.0, cb) * 255),
-                          round(disc * 255)))
-        rows.append(bytes(row))
-    return rows
+
+    def paint(x, y):
+        disc = max(0.0, min(1.0, 0.5 - (math.hypot(x, y) - 0.92) / AA))
+        chevron = min(seg(x, y, -0.4, -0.1, 0, 0.3), seg(x, y, 0, 0.3, 0.4, -0.1),
+                      seg(x, y, -0.4, -0.45, 0, -0.05), seg(x, y, 0, -0.05, 0.4, -0.45)) - 0.09
+        mark = max(0.0, min(1.0, 0.5 - chevron / AA))
+        light = 0.8 + 0.2 * y
+        return ((1 - mark) * r * light + mark, (1 - mark) * g * light + mark, (1 - mark) * b * light + mark, disc)
+    return icon_rows(paint)
 
 
 # Output ------------------------------------------------------------------------------------------------------

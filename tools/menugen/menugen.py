@@ -5,7 +5,6 @@ Laid out on the 1248 x 2688 reference canvas, anchored to the screen's edges and
 layout holds on a phone held upright and on a wide window: the play button low in the middle (clear of the
 banner advert along the bottom edge), the selected monster's card low on the left with the monster-menu
 button under it, the level at the top and the settings button in the top right corner."""
-import argparse
 import json
 import pathlib
 import re
@@ -13,6 +12,9 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import sprites  # noqa: E402
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common import generated  # noqa: E402
 
 DARK = "#1C2230D8"
 CARD = "#2A3552F0"
@@ -183,25 +185,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
-    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
-    args = parser.parse_args()
-    out = pathlib.Path(args.out)
-    stale = []
-    for relative, content in outputs().items():
-        path = out / relative
-        data = content.encode() if isinstance(content, str) else content
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(str(path))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date (run tools/menugen/menugen.py):", *stale, sep="\n  ", file=sys.stderr)
-        return 1
-    return 0
+    return generated.main(__doc__, outputs, "tools/menugen/menugen.py")
 
 
 if __name__ == "__main__":

@@ -1,23 +1,16 @@
 """White interface sprites drawn from signed distances (tinted by the images that show them)."""
 import math
-import struct
-import zlib
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from common.png import encode as encode_png  # noqa: E402
 
 
 def png(pixels, width, height):
     """pixels: rows of (r, g, b, a) floats in 0..1."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((round(max(0.0, min(1.0, r)) * 255), round(max(0.0, min(1.0, g)) * 255),
-                          round(max(0.0, min(1.0, b)) * 255), round(max(0.0, min(1.0, a)) * 255)))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    rows = [bytes(round(max(0.0, min(1.0, c)) * 255) for pixel in row for c in pixel) for row in pixels]
+    return encode_png(rows, width, height)
 
 
 def coverage(d, aa=1.0):

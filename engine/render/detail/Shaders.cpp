@@ -2,30 +2,37 @@
 
 namespace ash::detail {
 
+// What the shaders that draw from the mesh instance buffer read per instance, at the locations the renderer
+// binds (its InstanceData: model matrix, normal matrix, tint; location 12 is each shader's own).
+#define ASH_MESH_INSTANCE_ATTRIBUTES          \
+    "layout(location = 4) in vec4 aModel0;\n"   \
+    "layout(location = 5) in vec4 aModel1;\n"   \
+    "layout(location = 6) in vec4 aModel2;\n"   \
+    "layout(location = 7) in vec4 aModel3;\n"   \
+    "layout(location = 8) in vec3 aNormal0;\n"  \
+    "layout(location = 9) in vec3 aNormal1;\n"  \
+    "layout(location = 10) in vec3 aNormal2;\n" \
+    "layout(location = 11) in vec4 aTint;\n"
+
+// What the mesh vertex shader hands to the lit and unlit fragment shaders: "out" there, "in" here.
+#define ASH_MESH_VARYINGS(qualifier) \
+    qualifier " vec3 vWorldPos;\n"   \
+    qualifier " vec3 vNormal;\n"     \
+    qualifier " vec2 vUv;\n"         \
+    qualifier " vec4 vColor;\n"      \
+    qualifier " vec3 vEmission;\n"
+
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
-layout(location = 11) in vec4 aTint;
-layout(location = 12) in vec3 aEmission;
+)" ASH_MESH_INSTANCE_ATTRIBUTES R"(layout(location = 12) in vec3 aEmission;
 
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-
+)" ASH_MESH_VARYINGS("out") R"(
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -38,12 +45,7 @@ void main() {
 )";
 
 const char* const kLitFragmentShader = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-
+)" ASH_MESH_VARYINGS("in") R"(
 uniform sampler2D uMainTex;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;    // direction the light travels, unit
@@ -70,12 +72,7 @@ void main() {
 )";
 
 const char* const kUnlitFragmentShader = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-
+)" ASH_MESH_VARYINGS("in") R"(
 uniform sampler2D uMainTex;
 
 out vec4 fragColor;
@@ -133,15 +130,7 @@ void main() {
 const char* const kOutlineVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
-layout(location = 11) in vec4 aTint;
-layout(location = 12) in vec3 aParams;  // x: width in pixels
+)" ASH_MESH_INSTANCE_ATTRIBUTES R"(layout(location = 12) in vec3 aParams;  // x: width in pixels
 
 uniform mat4 uViewProj;
 uniform vec2 uViewport;  // pixels
@@ -191,5 +180,8 @@ void main() {
     gl_Position = vec4(aPosition.x / uViewport.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewport.y * 2.0, 0.0, 1.0);
 }
 )";
+
+#undef ASH_MESH_INSTANCE_ATTRIBUTES
+#undef ASH_MESH_VARYINGS
 
 }  // namespace ash::detail

@@ -15,16 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace ash {
 namespace {
 
-TEST(MeshRenderer, OwnMaterialIsCopiedOnceAndNeverShared) {
+// Every renderer with a shared material and an own copy of it behaves alike.
+template <class R>
+class OwnMaterialTest : public ::testing::Test {};
+using MaterialRenderers = ::testing::Types<MeshRenderer, SkinnedMeshRenderer, LineRenderer>;
+TYPED_TEST_SUITE(OwnMaterialTest, MaterialRenderers);
+
+TYPED_TEST(OwnMaterialTest, IsCopiedOnceAndNeverShared) {
     Application app;
     Scene& scene = app.GetScene();
     auto shared = std::make_shared<Material>(ShaderKind::Lit, "Grey");
     shared->SetMainColor({0.5f, 0.5f, 0.5f, 1.f});
-    auto* a = scene.CreateNode("a")->AddComponent<MeshRenderer>();
-    auto* b = scene.CreateNode("b")->AddComponent<MeshRenderer>();
+    auto* a = scene.CreateNode("a")->AddComponent<TypeParam>();
+    auto* b = scene.CreateNode("b")->AddComponent<TypeParam>();
     a->SetSharedMaterial(shared);
     b->SetSharedMaterial(shared);
     EXPECT_EQ(a->DrawnMaterial(), shared.get()) << "until asked, renderers draw the shared material";
@@ -38,20 +46,23 @@ TEST(MeshRenderer, OwnMaterialIsCopiedOnceAndNeverShared) {
 
     // A clone of a tinted object gets its own copy of the tint, not a second handle on the original's.
     Node* clone = scene.Instantiate(a->GetNode());
-    auto* c = clone->GetComponent<MeshRenderer>();
+    auto* c = clone->GetComponent<TypeParam>();
     ASSERT_TRUE(c->HasOwnMaterial());
     EXPECT_NE(&c->GetMaterial(), &own);
     EXPECT_EQ(c->GetMaterial().MainColor(), glm::vec4(1.f, 0.f, 0.f, 1.f));
     c->GetMaterial().SetMainColor({0.f, 0.f, 1.f, 1.f});
     EXPECT_EQ(own.MainColor(), glm::vec4(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(&c->RendererObject(), static_cast<const Object*>(c));
 
     a->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit));
     EXPECT_FALSE(a->HasOwnMaterial()) << "a new shared material replaces the old copy";
     EXPECT_EQ(a->DrawnMaterial()->Shader(), ShaderKind::Unlit);
 
-    auto* bare = scene.CreateNode("bare")->AddComponent<MeshRenderer>();
+    auto* bare = scene.CreateNode("bare")->AddComponent<TypeParam>();
     EXPECT_EQ(bare->DrawnMaterial(), nullptr);
-    EXPECT_EQ(bare->GetMaterial().Shader(), ShaderKind::Lit) << "no shared material: a white lit copy";
+    // Without a shared material: a white copy, unlit for lines (a ribbon has no normals to light).
+    const ShaderKind plain = std::is_same_v<TypeParam, LineRenderer> ? ShaderKind::Unlit : ShaderKind::Lit;
+    EXPECT_EQ(bare->GetMaterial().Shader(), plain);
 }
 
 TEST(Camera, ProjectsOurSpaceWithoutMirroring) {

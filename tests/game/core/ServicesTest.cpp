@@ -59,6 +59,13 @@ protected:
         node->SetActive(active);
         return node->AddComponent<T>();
     }
+    /// Every service but the game, active, under `root`.
+    void AddServicesButTheGame(ash::Node& root) {
+        AddService<DataManager>(root, "Data");
+        AddService<ResourcesManager>(root, "Resources");
+        AddService<Player>(root, "Player");
+        AddService<Cam>(root, "Cam");
+    }
 
     PrefsScope prefs;
     ash::Application app;
@@ -114,10 +121,7 @@ TEST_F(ServicesTest, FirstCreationFindsEveryServiceAcrossRootsAndInactiveObjects
 
 TEST_F(ServicesTest, TwoCandidatesGoToTheFirstInRootThenDepthOrder) {
     auto root = Root("Scene");
-    AddService<DataManager>(*root, "Data");
-    AddService<ResourcesManager>(*root, "Resources");
-    AddService<Player>(*root, "Player");
-    AddService<Cam>(*root, "Cam");
+    AddServicesButTheGame(*root);
     auto* nested = root->AddChild(std::make_unique<ash::Node>("Nested"));
     auto* deepGame = AddService<Game>(*nested, "DeepGame");
     auto* laterGame = AddService<Game>(*root, "LaterGame");
@@ -129,10 +133,7 @@ TEST_F(ServicesTest, TwoCandidatesGoToTheFirstInRootThenDepthOrder) {
 TEST_F(ServicesTest, DestroyedServiceIsLookedUpAgainByTheNextCreation) {
     auto root = Root("Scene");
     auto* game = AddService<Game>(*root, "Game");
-    AddService<DataManager>(*root, "Data");
-    AddService<ResourcesManager>(*root, "Resources");
-    AddService<Player>(*root, "Player");
-    AddService<Cam>(*root, "Cam");
+    AddServicesButTheGame(*root);
     ash::Node* live = scene.Adopt(std::move(root));
     ASSERT_TRUE(services.IsInit());
 
@@ -149,10 +150,7 @@ TEST_F(ServicesTest, DestroyedServiceIsLookedUpAgainByTheNextCreation) {
 TEST_F(ServicesTest, RunTimeCreationOnlyRefreshesThePublisherRoot) {
     auto root = Root("Scene");
     auto* game = AddService<Game>(*root, "Game");
-    AddService<DataManager>(*root, "Data");
-    AddService<ResourcesManager>(*root, "Resources");
-    AddService<Player>(*root, "Player");
-    AddService<Cam>(*root, "Cam");
+    AddServicesButTheGame(*root);
     scene.Adopt(std::move(root));
     ASSERT_TRUE(services.vxManager == nullptr);
 
