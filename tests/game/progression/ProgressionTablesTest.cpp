@@ -4,6 +4,7 @@
 #include "engine/scene/Application.h"
 #include "game/core/GameTypes.h"
 #include "game/progression/BonusTable.h"
+#include "game/progression/ChestManager.h"
 #include "game/progression/ChestRewardTable.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,46 @@ TEST(ProgressionTablesTest, MalformedFilesAreReportedWithTheirFileAndField) {
 
     EXPECT_FALSE(resources.Load<ChestRewardTable>("Progression/Broken"));
     EXPECT_EQ(log.Count("Progression/Broken.json: malformed JSON"), 1u) << log.Text();
+}
+
+}  // namespace
+}  // namespace Kestrune::test
+
+namespace Kestrune::test {
+namespace {
+
+TEST(ChestRoomTuningTest, CountsOutOfRangeAreReportedAndHeldToWorkingValues) {
+    struct Case {
+        int interval, chests, free;
+        int wantInterval, wantChests, wantFree;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {2, 3, 1, 2, 3, 1, 0},
+        {0, 3, 1, 1, 3, 1, 1},
+        {2, 0, 0, 2, 1, 0, 1},
+        {2, 100, 1, 2, ChestManager::MAX_CHESTS, 1, 1},
+        {2, 3, -1, 2, 3, 0, 1},
+        {2, 3, 5, 2, 3, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interval << " " << c.chests << " " << c.free);
+        PrefsScope prefs;
+        ash::Application app;
+        prefs.Wire(app.GetScene());
+        ash::Node* node = app.GetScene().CreateNode("ChestRoom");
+        node->SetActive(false);
+        auto* room = node->AddComponent<ChestManager>();
+        room->_levelInterval = c.interval;
+        room->_chestCount = c.chests;
+        room->_freeCount = c.free;
+        LogCapture log("game");
+        node->SetActive(true);
+        EXPECT_EQ(room->_levelInterval, c.wantInterval);
+        EXPECT_EQ(room->ChestCount(), c.wantChests);
+        EXPECT_EQ(room->_freeCount, c.wantFree);
+        EXPECT_EQ(log.Count("chest room: _"), c.errors) << log.Text();
+    }
 }
 
 }  // namespace
