@@ -72,8 +72,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     cli.add_flag("--autoplay", options.autoplay, "The bot plays the player's side (headless: prints one JSON line per level)");
     auto* levelsOption = cli.add_option("--levels", options.levels, "Headless --autoplay: levels to play (default: 5)")
                              ->check(CLI::Range(1, 100000));
-    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial, rewarded or chests (the chest room)")
-        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded", "chests"}));
+    cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
+        ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
+    cli.add_option("--menu", options.menu, "Window: open a game screen at start: monsters, lose or chests (the chest room)")
+        ->check(CLI::IsMember({"monsters", "lose", "chests"}));
     cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -98,9 +100,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
     if (options.demo && !options.screenshot.empty()) return Refuse("--demo and --screenshot cannot be combined");
     if (options.demo && window) return Refuse("--demo runs headless: it cannot be combined with --window");
     if (options.demo && options.autoplay) return Refuse("--demo and --autoplay cannot be combined");
-    if (options.autoplay && !options.screenshot.empty()) return Refuse("--autoplay and --screenshot cannot be combined");
+    // A picture of the bot at play is taken in a window (offscreen without a display), never headless.
+    if (options.autoplay && !options.screenshot.empty() && (headless || levelsOption->count() > 0))
+        return Refuse("--autoplay with --screenshot plays in a window: not with --headless or --levels");
     if (levelsOption->count() > 0 && !options.autoplay) return Refuse("--levels needs --autoplay");
-    if (framesOption->count() > 0 && (options.demo || (options.autoplay && !window && (headless || !hasDisplay))))
+    if (framesOption->count() > 0 &&
+        (options.demo || (options.autoplay && options.screenshot.empty() && !window && (headless || !hasDisplay))))
         return Refuse("--frames does not apply to --demo or headless --autoplay (they run until done)");
     if (window) options.mode = RunMode::Window;
     if (headless) options.mode = RunMode::Headless;

@@ -30,9 +30,11 @@ struct AppOptions {
     bool autoplay = false;
     /// Headless autoplay: levels to play.
     int levels = 5;
-    /// A panel to open once the game started: a publisher panel ("settings", "consent", "interstitial",
-    /// "rewarded") or the chest room ("chests").
+    /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
     std::string panel;
+    /// A game screen to open once the home screen shows ("monsters": the monster menu; "lose": the lose screen;
+    /// "chests": a chest room).
+    std::string menu;
     /// Interface language code to switch to at start ("" keeps the stored one).
     std::string language;
 };

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 #include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "game/base/GameContext.h"
@@ -69,6 +70,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     ash::Scene& scene = session.App().GetScene();
     ash::Input& input = scene.AddSystem<ash::Input>();
     BindGameActions(input);
+    // Nothing is drawn: the interface is laid out only when the bot taps a button (which lays it out).
+    if (ash::UISystem* ui = scene.GetSystem<ash::UISystem>()) ui->SetLayoutEveryFrame(false);
     if (!session.Start()) {
         out << R"({"error":"the game scene could not be loaded"})" << '\n';
         return result;

@@ -21,6 +21,8 @@
 #include "game/base/GameConfig.h"
 #include "game/core/Game.h"
 #include "game/base/GameContext.h"
+#include "game/base/GamePlatform.h"
+#include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
 #include "game/progression/ChestManager.h"
 #include "game/ui/FocusGroup.h"
@@ -61,8 +63,8 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
-/// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
-/// retry (or, after a win, home) builds the next level.
+/// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
+/// for a moment, then retry (or, after a win, home) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -71,6 +73,8 @@ public:
 
     void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
+        // The adverts its presses bring up are closed as a player would, with their close button.
+        if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
         if (state == Game::States::Home && _offers.Tick(scene)) return;
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
@@ -93,15 +97,6 @@ private:
     double _pressedAt = -1e9;
     OfferBot _offers;
 };
-
-/// Opens the chest room over the home screen once the game is there; false until then.
-bool OpenChestRoom(const GameContext& context) {
-    const Game* game = context.services.game.Get();
-    ChestManager* room = ChestManager::Instance(context).Get();
-    if (!game || game->state() != Game::States::Home || !room) return false;
-    room->OpenRoom();
-    return true;
-}
 
 /// The program's keys outside the screens' own: Esc (or the gamepad's back button) leaves a level or the
 /// win screen for home, and quits from home; a screen with a back button of its own (the monster menu, the
@@ -131,6 +126,16 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
         game->SetState(Game::States::Playing);
     }
     return false;
+}
+
+/// Opens a game screen by name over the home screen, for checking it by eye and in screenshots.
+void OpenMenu(GameSession& session, const std::string& name) {
+    Game* game = session.Context().services.game.Get();
+    if (!game || game->state() != Game::States::Home) return;
+    if (name == "lose") game->SetState(Game::States::Lose);
+    else if (name == "chests") {
+        if (ChestManager* room = ChestManager::Instance(session.Context()).Get()) room->OpenRoom();
+    } else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
 }
 
 }  // namespace
@@ -180,6 +185,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         ASH_LOG_ERROR("app", "the scene '{}' could not be loaded", options.scene);
         return 1;
     }
+    // The desktop testing tool: hold Ctrl to push the body under the mouse pointer.
+    if (!GamePlatform::IsStoreBuild()) AttachForceGun(scene);
 
     GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())
@@ -205,6 +212,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (!options.menu.empty() && frames == 1) OpenMenu(session, options.menu);
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);
@@ -215,8 +223,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.
-        if (panelPending && options.panel == "chests") panelPending = !OpenChestRoom(session.Context());
-        else if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
+        if (panelPending) panelPending = GameUtils::OpenPanel(*publisher, options.panel) == GameUtils::PanelOpen::NotYet;
         ++frames;
         if (screenshot && frames >= options.frames) {
             const ash::OverlayTarget target{nullptr, window->DrawableSize()};

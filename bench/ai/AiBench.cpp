@@ -1,5 +1,6 @@
-// The rivals' brains at work, headless. PlayedLevel: a real level played by the bot against the authored
-// rivals, one iteration per frame, reported as simulated seconds per wall-clock second. RivalCrowd/N: N
+// The rivals' brains at work, headless. PlayedLevel/N: level N played by the bot against its authored rivals
+// as the headless autoplay plays it (no per-frame interface layout), one iteration per frame, reported as
+// simulated seconds per wall-clock second; level 1 has 3 rivals, level 12 six (13 monsters with the bot's). RivalCrowd/N: N
 // monsters of the roster on a wide floor, each taken by a rival ghost whose monster AI chases and fights
 // the others, so detectors, path re-planning on its frame budget and abilities all run.
 #include "app/InputBindings.h"
@@ -12,7 +13,10 @@
 #include "engine/scene/Scene.h"
 #include "game/ai/PlayerBot.h"
 #include "game/base/GameContext.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/core/ResourcesManager.h"
 #include "game/core/GameSession.h"
 #include "game/entities/Monster.h"
 
@@ -46,8 +50,14 @@ void PlayedLevel(benchmark::State& state) {
         state.SkipWithError("the game's scene does not load");
         return;
     }
+    if (ash::UISystem* ui = scene.GetSystem<ash::UISystem>()) ui->SetLayoutEveryFrame(false);
     session.RunFrames(2);
     Game* game = session.Context().services.game.Get();
+    DataManager* store = session.Context().services.dataManager.Get();
+    ResourcesManager* resources = session.Context().services.resourcesManager.Get();
+    for (int level = 1; store && level < int(state.range(0)); ++level) store->NextLevel();
+    // The home screen built level 1 already: the next home chooses the template of the stored level.
+    if (resources) resources->SetMapLast({});
     PlayerBot bot;
     auto replay = [&] {
         if (game->state() == Game::States::Playing) return;
@@ -56,6 +66,8 @@ void PlayedLevel(benchmark::State& state) {
         session.RunFrames(2);
     };
     replay();
+    // Won levels advance as they would in a run: the label names the level the measure starts on.
+    if (resources && resources->mapLast()) state.SetLabel("from " + resources->mapLast()->Path());
     for (int i = 0; i < 120; ++i) {
         bot.Tick(scene, input);
         session.App().Frame(kFrame);
@@ -95,7 +107,7 @@ void RivalCrowd(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " rival monsters");
 }
 
-BENCHMARK(PlayedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(PlayedLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(RivalCrowd)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

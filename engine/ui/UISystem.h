@@ -42,9 +42,15 @@ public:
 
     /// Delivers one pointer event. True when the interface took it.
     bool HandlePointer(Scene& scene, const PointerEvent& event);
-    /// Runs the layout pass now (it also runs every frame in AfterUpdate).
+    /// Runs the layout pass now (it also runs every frame in AfterUpdate unless that is switched off).
     void Layout(Scene& scene);
-    void AfterUpdate(Scene& scene) override { Layout(scene); }
+    void AfterUpdate(Scene& scene) override {
+        if (_layoutEveryFrame) Layout(scene);
+    }
+    /// A run that never draws (headless) switches the per-frame layout off; whoever then needs rectangles or
+    /// hit tests (a scripted tap) calls Layout first. On by default.
+    void SetLayoutEveryFrame(bool on) { _layoutEveryFrame = on; }
+    bool LayoutEveryFrame() const { return _layoutEveryFrame; }
 
     const UIDrawList& DrawList() const { return _drawList; }
 
@@ -87,6 +93,7 @@ private:
     glm::quat _cameraRotation{1.f, 0.f, 0.f, 0.f};
     UIFont* _font = nullptr;
     UIDrawList _drawList;
+    bool _layoutEveryFrame = true;
     std::vector<Item> _items;       // draw order; the last is on top
     std::vector<Canvas*> _canvases;
     std::map<int, Press> _presses;  // by pointer id

@@ -1,6 +1,11 @@
 #include "game/ai/AIGhost.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
 #include "game/ai/AIMonster.h"
 #include "game/ai/ATargetDetector.h"
@@ -8,6 +13,8 @@
 #include "game/entities/AGhost.h"
 #include "game/entities/Monster.h"
 #include "game/entities/MvtController.h"
+
+#include <algorithm>
 
 namespace Kestrune {
 
@@ -60,6 +67,25 @@ void AIGhost::OnUpdate() {
         Vector3Helper::IsInRange(GetNode().Position(), target->Position(), possessRange))
         ghost->TryPossessMonster(target);
     if (_waitTimer > 0.f) _waitTimer -= GetTime().Delta();
+    Settle();
+}
+
+void AIGhost::Settle() {
+    ash::RigidBody* body = GetNode().GetComponent<ash::RigidBody>();
+    ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene());
+    const int ground = ash::Layers::NameToLayer("Default");
+    if (!body || body->IsKinematic() || !world || ground < 0) return;
+    const glm::vec3 at = GetNode().Position();
+    ash::RaycastHit hit;
+    glm::vec3 velocity = body->Velocity();
+    if (!world->Raycast(at + glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), SETTLE_PROBE, hit, 1u << ground,
+                        ash::QueryTriggers::Ignore)) {
+        if (velocity.y < 0.f) body->SetVelocity({velocity.x, 0.f, velocity.z});
+        return;
+    }
+    const float above = at.y - (hit.point.y + HOVER_HEIGHT);
+    const float wanted = above > 0.02f ? -std::min(SETTLE_SPEED, above * 4.f) : 0.f;
+    if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});
 }
 
 }  // namespace Kestrune

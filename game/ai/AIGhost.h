@@ -20,6 +20,12 @@ class AIGhost : public VXBehaviour {
 public:
     static constexpr float WAIT_TIME_DEFAULT = 3.f;
     static constexpr float START_DELAY = 4.f;
+    /// A free ghost floats this high over the ground below it (metres, from the ghost's origin).
+    static constexpr float HOVER_HEIGHT = 0.2f;
+    /// How fast it sinks back to that height when it finds itself higher, m/s.
+    static constexpr float SETTLE_SPEED = 2.f;
+    /// How far below the ghost ground is looked for, metres.
+    static constexpr float SETTLE_PROBE = 12.f;
 
     float possessRange = 1.6f;
 
@@ -42,6 +48,10 @@ protected:
 private:
     void OnGameStateChanged(Game::States state);
     void InitStateMachine();
+    /// Thrown out of a body that stood on a deck or on another monster's back, a ghost would hang in the
+    /// air where none can strike it, and a level whose last rival hangs there never ends: it sinks back to
+    /// its hover height over whatever ground is below. Over a gap (nothing below) it keeps its height.
+    void Settle();
 
     ash::Ref<AGhost> _myGhost;
     std::unique_ptr<StateMachine> _stateMachine;

@@ -23,6 +23,8 @@
 #include "game/core/Game.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
+#include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
 
 #include <glm/geometric.hpp>
 
@@ -74,7 +76,7 @@ ash::Node* PlayerBot::NearestFreeMonster(ash::Scene& scene, glm::vec3 from) {
     return best;
 }
 
-ash::Node* PlayerBot::NearestRival(ash::Scene& scene, const Monster& own, glm::vec3 from) {
+ash::Node* PlayerBot::NearestRival(ash::Scene& scene, const Monster* own, glm::vec3 from) {
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(scene);
     if (!world) return nullptr;
     const int n = world->OverlapSphereInto(from, SIGHT, _found.data(), MAX_CANDIDATES,
@@ -85,7 +87,7 @@ ash::Node* PlayerBot::NearestRival(ash::Scene& scene, const Monster& own, glm::v
         ash::Node* node = &_found[size_t(i)]->GetNode();
         ash::Node* rival = nullptr;
         if (Monster* monster = InParents<Monster>(node)) {
-            if (monster != &own && monster->isAlive() && dynamic_cast<EnemyGhost*>(monster->myGhost()))
+            if (monster != own && monster->isAlive() && dynamic_cast<EnemyGhost*>(monster->myGhost()))
                 rival = &monster->GetNode();
         } else if (EnemyGhost* ghost = InParents<EnemyGhost>(node); ghost && ghost->isAlive()) {
             rival = &ghost->GetNode();
@@ -164,7 +166,7 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         const glm::vec3 at = own->GetNode().Position();
         primary = SlotOf(own->primaryAbility);
         second = SlotOf(own->secondAbility);
-        if (ash::Node* rival = NearestRival(scene, *own, at)) {
+        if (ash::Node* rival = NearestRival(scene, own, at)) {
             const float distance = glm::distance(rival->Position(), at);
             auto ready = [](const AbilityHolder* s) {
                 return s && s->ability && s->abilityState() == AbilityHolder::AbilityState::Ready;
@@ -206,6 +208,11 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         }
     } else if (ash::Node* monster = NearestFreeMonster(scene, ghost->GetNode().Position())) {
         wanted = SteerTo(scene, ghost->GetNode().Position(), monster->Position());
+    } else if (ash::Node* rival = NearestRival(scene, nullptr, ghost->GetNode().Position())) {
+        // No body left to take: a ghost cannot fight or win any more. Hiding in a corner the rivals' paths do
+        // not reach would only stall the level, so it gives up and meets the nearest rival in the open.
+        // In front of it, where its blows land (on its back nothing reaches the ghost).
+        wanted = SteerTo(scene, ghost->GetNode().Position(), rival->Position() + rival->Forward() * MEET_DISTANCE);
     }
 
     if (Monster* own = ghost->currentMonster(); own && !GroundAhead(scene, own->GetNode().Position(), wanted))
@@ -238,6 +245,13 @@ bool PlayerBot::PressRetry(ash::Scene& scene) {
     auto* lose = game ? dynamic_cast<MenuLose*>(game->menuLose.Get()) : nullptr;
     ash::Button* retry = lose && lose->IsDisplayed() ? lose->bRetry.Get() : nullptr;
     return retry && TapButton(scene, *retry);
+}
+
+bool PlayerBot::PressAdvertClose(ash::Scene& scene) {
+    const GameUtils::VXManager* root = GameContext::Of(scene).services.vxManager.Get();
+    const auto* ads = root ? root->GetNode().GetComponent<GameUtils::SimulatedAdService>() : nullptr;
+    ash::Button* close = ads && ads->IsAdOnScreen() ? ads->Overlay().CloseButton() : nullptr;
+    return close && TapButton(scene, *close);
 }
 
 }  // namespace Kestrune

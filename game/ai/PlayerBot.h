@@ -32,6 +32,8 @@ public:
     /// How far ahead a walking body checks for floor, metres.
     static constexpr float LOOK_AHEAD = 1.5f;
     static constexpr double BACK_OFF_SECONDS = 0.8;
+    /// With no body left to take, how far in front of a rival the ghost goes to meet it, metres.
+    static constexpr float MEET_DISTANCE = 1.2f;
 
     /// Feeds `input` for the coming frame. Call once per frame before the frame runs.
     void Tick(ash::Scene& scene, ash::Input& input);
@@ -43,6 +45,8 @@ public:
     static bool PressPlay(ash::Scene& scene);
     /// The lose screen's retry button.
     static bool PressRetry(ash::Scene& scene);
+    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it).
+    static bool PressAdvertClose(ash::Scene& scene);
 
     /// Ability uses the game accepted since the last reset.
     int AbilitiesUsed() const { return _abilitiesUsed; }
@@ -54,7 +58,8 @@ public:
 
 private:
     ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);
-    ash::Node* NearestRival(ash::Scene& scene, const Monster& own, glm::vec3 from);
+    /// The nearest living rival (a rival's monster or a free rival ghost), other than `own`.
+    ash::Node* NearestRival(ash::Scene& scene, const Monster* own, glm::vec3 from);
     glm::vec3 SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to);
     static bool GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction);
     void Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted);

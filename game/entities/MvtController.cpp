@@ -53,7 +53,23 @@ void MvtController::OnFixedUpdate() {
     MovePosition(_movementInputDirection);
     const glm::vec3 d = _movementInputDirection;
     if (glm::dot(d, d) >= STOPPED_SQUARED) SteerRotation(d);
-    if (ash::RigidBody* rb = _rb.Get()) rb->SetAngularVelocity(glm::vec3(0.f));
+    if (ash::RigidBody* rb = _rb.Get()) {
+        rb->SetAngularVelocity(glm::vec3(0.f));
+        LimitPush(*rb);
+    }
+}
+
+void MvtController::LimitPush(ash::RigidBody& rb) {
+    if (rb.IsKinematic()) return;
+    // A contact the solver cannot resolve (a body pinned between a rising kinematic flyer and the floor)
+    // answers with a huge impulse that would fling the body out of the arena. Falling stays free.
+    glm::vec3 v = rb.Velocity();
+    const float sideways = std::sqrt(v.x * v.x + v.z * v.z);
+    if (sideways <= MAX_PUSH_SPEED) return;
+    const float scale = MAX_PUSH_SPEED / sideways;
+    v.x *= scale;
+    v.z *= scale;
+    rb.SetVelocity(v);
 }
 
 void MvtController::MovePosition(glm::vec3 direction) {

@@ -20,6 +20,9 @@ class MvtController : public VXBehaviour {
     ASH_COMPONENT(MvtController)
 
     static constexpr float STOPPED_SQUARED = 1e-10f;
+    /// Fastest sideways speed, m/s, that pushes (a blast, a body squeezed against a wall by a kinematic
+    /// flyer) may give a steered body; the body walks by moves, so this never slows its own steps.
+    static constexpr float MAX_PUSH_SPEED = 5.f;
 
     float SPEED_ROTATION = 25.f;
     float speedPlayer = 10.f;
@@ -44,6 +47,8 @@ class MvtController : public VXBehaviour {
     void SteerRotation(glm::vec3 panDirection);
     /// `current` turned towards `direction` by at most `maxDegrees` (pure: the turn of one step).
     static glm::quat TurnTowards(glm::quat current, glm::vec3 direction, float maxDegrees);
+    /// Caps the sideways speed of a dynamic body at MAX_PUSH_SPEED; the fall is left alone.
+    static void LimitPush(ash::RigidBody& rb);
 
 protected:
     void OnCreate() override;

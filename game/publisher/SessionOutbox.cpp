@@ -102,6 +102,7 @@ bool SessionOutbox::Add(const std::string& key, const std::string& document) {
     sqlite3_bind_text(insert.stmt, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.stmt, 2, document.data(), int(document.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(insert.stmt) == SQLITE_DONE) {
+        _mayHoldEntries = true;
         // By count, not by sequence number: sent documents and documents moved behind leave gaps.
         Statement trim(_db, "DELETE FROM outbox WHERE seq NOT IN (SELECT seq FROM outbox ORDER BY seq DESC LIMIT ?1)");
         if (trim.stmt) {
@@ -142,8 +143,13 @@ std::optional<int> SessionOutbox::MoveBehind(const std::string& key, bool countA
 }
 
 std::optional<SessionOutbox::Entry> SessionOutbox::Oldest() const {
+    if (!_mayHoldEntries) return std::nullopt;
     Statement select(_db, "SELECT session_key, document, attempts FROM outbox ORDER BY seq LIMIT 1");
-    if (!select.stmt || sqlite3_step(select.stmt) != SQLITE_ROW) return std::nullopt;
+    if (!select.stmt) return std::nullopt;
+    if (sqlite3_step(select.stmt) != SQLITE_ROW) {
+        _mayHoldEntries = false;
+        return std::nullopt;
+    }
     Entry entry;
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
     const auto* document = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 1));

@@ -52,6 +52,9 @@ private:
     bool Exec(const char* sql) const;
 
     sqlite3* _db = nullptr;
+    /// False once a look found the outbox empty and nothing was added since: the game asks for the oldest
+    /// document every frame, and an empty outbox must not cost a query each time.
+    mutable bool _mayHoldEntries = true;
     bool _persistent = false;
 };
 

@@ -13,6 +13,11 @@ TEST(AutoplayOptions, ReadAndChecked) {
     EXPECT_EQ(r.options->seed, 18446744073709551615u);
     EXPECT_EQ(r.options->mode, RunMode::Headless);
     EXPECT_TRUE(ParseCommandLine({"--autostart"}, true).options->play);
+    // A picture of the bot at play, even with no display: rendered offscreen after the frames asked for.
+    const ParseResult shot = ParseCommandLine({"--autoplay", "--screenshot", "a.png", "--frames", "900"}, false);
+    ASSERT_TRUE(shot.options) << shot.message;
+    EXPECT_EQ(shot.options->mode, RunMode::Window);
+    EXPECT_EQ(shot.options->frames, 900);
 }
 
 TEST(AutoplayOptions, RefusedWithAClearMessage) {
@@ -29,6 +34,7 @@ TEST(AutoplayOptions, RefusedWithAClearMessage) {
         {{"--demo", "--screenshot", "a.png"}, "--screenshot"},
         {{"--window", "--demo"}, "--window"},
         {{"--demo", "--autoplay"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--screenshot", "a.png"}, "--screenshot"},
         {{"--levels", "3"}, "--autoplay"},
         {{"--headless", "--autoplay", "--levels", "0"}, "--levels"},
         {{"--headless", "--autoplay", "--frames", "10"}, "--frames"},

@@ -18,6 +18,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
 
+import hazards  # noqa: E402
+
 WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
@@ -25,6 +27,7 @@ KILL_DEPTH = 8.0
 ROSTER_SIZE = 12          # monster ids 1..12 (tools/monstergen/roster.py)
 RIVALS_MIN, RIVALS_MAX = 3, 6
 RIVAL_HEIGHT = 0.2
+RAMP_FILL_STEP = 0.4      # greatest gap between a ramp's slab and the blocks filling the space below it
 MATERIALS = {"Ground": "Materials/Ground", "Wall": "Materials/Wall", "Obstacle": "Materials/Obstacle"}
 
 
@@ -60,6 +63,7 @@ class Level:
         self.bounds = [math.inf, math.inf, -math.inf, -math.inf]  # min x, min z, max x, max z
         self.counts = {}
         self.props = []
+        self.hazards = []         # tools/levelgen/hazards.py
 
     def _box(self, prefix, tag, center, size, rotation=None):
         index = self.counts.get(prefix, 0)
@@ -104,6 +108,26 @@ class Level:
         normal = (math.sin(y_) * math.sin(p), math.cos(p), math.cos(y_) * math.sin(p))
         mid = [(start[i] + end[i]) / 2 - normal[i] * thickness / 2 for i in range(3)]
         self._box("Ramp", "Ground", mid, (width, thickness, length), (pitch, yaw, 0))
+        self._ramp_fill(start, end, width, thickness, yaw)
+
+    def _ramp_fill(self, start, end, width, thickness, yaw):
+        """Blocks under a ramp's slab, so nothing walks or is knocked into the wedge below it, where a body
+        is pinned between slab and floor, off the navigation mesh and out of everyone's sight."""
+        low, high = (start, end) if start[1] <= end[1] else (end, start)
+        rise = high[1] - low[1]
+        run = math.hypot(high[0] - low[0], high[2] - low[2])
+        if rise <= 0 or run <= 0:
+            return
+        under = thickness * math.hypot(run, rise) / run   # the slab's vertical thickness
+        steps = max(1, math.ceil(rise / RAMP_FILL_STEP))
+        for i in range(steps):
+            t0, t1 = i / steps, (i + 1) / steps
+            top = low[1] + rise * t0 - under - 0.02       # clear of the slab at the block's lower end
+            if top - low[1] < 0.1:
+                continue
+            t = (t0 + t1) / 2
+            centre = (low[0] + (high[0] - low[0]) * t, (low[1] + top) / 2, low[2] + (high[2] - low[2]) * t)
+            self._box("RampFill", "Obstacle", centre, (width, top - low[1], run / steps), (0, yaw, 0))
 
     def spot(self, x, y, z):
         self.spots.append((x, y, z))
@@ -146,7 +170,7 @@ class Level:
                 {"name": "Rivals", "children": self.rival_ghosts()},
                 {"name": "KillZones", "children": [kill]},
                 {"name": "Props", "children": self.props},
-            ],
+            ] + ([{"name": "Hazards", "children": self.hazards}] if self.hazards else []),
         }
 
 
@@ -358,6 +382,10 @@ def with_crates(level, *places):
 
 
 def normal_levels():
+    return hazards.place(plain_normal_levels(), ROSTER_SIZE)
+
+
+def plain_normal_levels():
     return cast([
         with_crates(square("Map0", 24, [(-5, 3), (5, 3)]), (-7, -6), (7, -6)),
         round_arena("Map1", 14, 16),

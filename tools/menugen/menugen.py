@@ -1,5 +1,5 @@
-"""The home, lose and monster menus (resources/UI/Menu*.json, resources/UI/MonsterButton.json) and the
-sprites they draw with (resources/UI/Menus/*.png).
+"""The home, lose and monster menus (resources/UI/Menu*.json, resources/UI/MonsterButton.json), the
+sprites they draw with (resources/UI/Menus/*.png) and the monsters' pictures (resources/UI/Monsters/*.png).
 
 Laid out on the 1248 x 2688 reference canvas, anchored to the screen's edges and corners so that the same
 layout holds on a phone held upright and on a wide window: the play button low in the middle (clear of the
@@ -11,10 +11,10 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import sprites  # noqa: E402
-
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
+import portraits  # noqa: E402
+import sprites  # noqa: E402
 
 DARK = "#1C2230D8"
 CARD = "#2A3552F0"
@@ -97,7 +97,7 @@ def menu_home():
     return canvas("MenuHome", 20, {"type": "MenuHome", "fields": {
         "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": {"ref": "bonus"},
         "bMonsterMenu": {"ref": "monsters"}, "iMonster": {"ref": "monster"}, "tLevel": {"ref": "level"}}}, [
-        {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (640, 150)), image(DARK, SPRITES + "Pill")],
+        {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (600, 140)), image(DARK, SPRITES + "Pill")],
          "children": [label("Level", 84, stretch(24), translated=False, name="Level", id_="level")]},
         button("Settings", "settings", rect((1, 1), (-130, -190), (170, 170)), DARK, "UI/Disc",
                [icon("Gear", SPRITES + "Gear", stretch(34))]),
@@ -105,7 +105,7 @@ def menu_home():
          "children": [icon("Monster", None, stretch(40), id_="monster")]},
         button("Monsters", "monsters", rect((0, 0), (250, 610), (400, 130)), ORANGE, SPRITES + "Pill",
                [label("Monsters", 60)]),
-        button("Play", "play", rect((0.5, 0), (0, 400), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
+        button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
         # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
         {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
@@ -181,12 +181,9 @@ def outputs():
         SPRITES + "Back.png": sprites.back_arrow(),
         SPRITES + "Video.png": sprites.video(),
     }
+    files.update(portraits.outputs(sprites.png))
     return files
 
 
-def main():
-    return generated.main(__doc__, outputs, "tools/menugen/menugen.py")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__doc__, outputs, "tools/menugen/menugen.py"))

@@ -7,6 +7,9 @@
 namespace Kestrune::test {
 namespace {
 
+/// How far a ghost travelled over the ground; settling to its hover height does not count.
+float Travelled(glm::vec3 from, glm::vec3 to) { return glm::distance(glm::vec2(from.x, from.z), glm::vec2(to.x, to.z)); }
+
 class GhostAiTest : public ::testing::Test, public AiWorld {
 protected:
     void SetUp() override {
@@ -23,7 +26,7 @@ TEST_F(GhostAiTest, WaitsFourSecondsAfterPlayStartsThenTakesTheNearestFreeMonste
     Play();
     const glm::vec3 start = rival.GetNode().Position();
     Seconds(3.9f);
-    EXPECT_LT(glm::distance(rival.GetNode().Position(), start), 0.01f);
+    EXPECT_LT(Travelled(rival.GetNode().Position(), start), 0.01f);
     Seconds(4.f);
     EXPECT_EQ(rival.currentMonster(), &near);
     EXPECT_NE(near.GetNode().GetComponent<AIMonster>(), nullptr);
@@ -82,7 +85,28 @@ TEST_F(GhostAiTest, NoPossessionOutsidePlayAndNoTargetMeansStanding) {
     Play();
     const glm::vec3 start = rival.GetNode().Position();
     Seconds(6.f);
-    EXPECT_LT(glm::distance(rival.GetNode().Position(), start), 0.01f);
+    EXPECT_LT(Travelled(rival.GetNode().Position(), start), 0.01f);
+}
+
+// Thrown out of a body that stood on a deck, a ghost would hang out of every strike's reach and its level
+// would never end: over ground it sinks back to its hover height; over a gap it keeps its height.
+TEST_F(GhostAiTest, AFreeGhostHighAboveTheGroundSinksBackOverAGapItKeepsItsHeight) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        float expectedY;
+    };
+    const Case cases[] = {
+        {"over the floor", {0.f, 3.f, 10.f}, AIGhost::HOVER_HEIGHT},
+        {"over nothing", {80.f, 3.f, 10.f}, 3.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyGhost& rival = SmartRival(c.at);
+        Frames(2);
+        Seconds(3.f);
+        EXPECT_NEAR(rival.GetNode().Position().y, c.expectedY, 0.35f);
+    }
 }
 
 }  // namespace

@@ -440,6 +440,34 @@ TEST(Abilities, HealDashAndSprintActOnTheCaster) {
     EXPECT_NEAR(runner.GetNode().Position().z, 5.f, 0.3f);
 }
 
+// A lunge is a tween of the position: without a check it would carry the body through a wall and off the
+// arena. Against a wall it stops with the body's radius clear of it; a wall to the side changes nothing.
+TEST(Abilities, ADashStopsShortOfAWallInItsPath) {
+    struct Case {
+        const char* name;
+        float wallX;  // a wall across the lunge's line at z = 3 centred on this x
+        float expectedZ;
+    };
+    const Case cases[] = {{"open floor", 40.f, 5.f}, {"wall ahead", 0.f, 2.5f - 0.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatWorld world;
+        ash::Node* wall = world.scene.CreateNode("Wall");
+        wall->SetPosition({c.wallX, 1.f, 3.f});
+        wall->AddComponent<ash::BoxCollider>()->SetSize({4.f, 3.f, 1.f});
+        auto dash = std::make_shared<DashAbility>();
+        dash->kind = "Dash";
+        dash->dashLength = 5.f;
+        dash->dashDuration = 0.2f;
+        dash->dashAnimationTrigger.clear();
+        Monster& runner = world.Possessed(world.ArmedMonster({0.f, 0.5f, 0.f}, AbilityAsset(dash)));
+        world.Frames(2);
+        CombatWorld::Primary(runner).UseAbility();
+        world.Seconds(0.5f);
+        EXPECT_NEAR(runner.GetNode().Position().z, c.expectedZ, 0.3f);
+    }
+}
+
 // Desktop keys ---------------------------------------------------------------------------------------------
 
 TEST(DesktopKeys, UseThePlayersMonsterAbilitiesOnlyWhileTheGhostIsInside) {

@@ -1,6 +1,7 @@
 #include "tests/game/entities/EntityWorld.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,31 @@ TEST_F(MovementTest, AfterEnteringAMonsterTheStickMovesTheMonster) {
     input->SetKey(ash::Key::W, true);
     world.Seconds(0.3f);
     EXPECT_GT(glm::distance(monster.GetNode().Position(), start), 1.f);
+}
+
+// A push the solver gives a steered body (a pinch between a rising flyer and the floor) must not fling it
+// across the level; its own steps and its fall are never slowed.
+TEST_F(MovementTest, APushIsCappedSidewaysButTheFallIsFree) {
+    struct Case {
+        const char* name;
+        glm::vec3 velocity;
+        glm::vec3 expected;
+    };
+    const float cap = MvtController::MAX_PUSH_SPEED;
+    const Case cases[] = {
+        {"a flinging push", {120.f, 0.f, -90.f}, {cap * 0.8f, 0.f, -cap * 0.6f}},
+        {"a fall keeps its speed", {0.f, -30.f, 0.f}, {0.f, -30.f, 0.f}},
+        {"a small bump", {1.f, 2.f, 1.f}, {1.f, 2.f, 1.f}},
+    };
+    Monster& monster = world.SpawnMonster({8.f, 3.f, 0.f});
+    world.Frames(2);
+    auto& body = *monster.GetNode().GetComponent<ash::RigidBody>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        body.SetVelocity(c.velocity);
+        MvtController::LimitPush(body);
+        EXPECT_NEAR(glm::distance(body.Velocity(), c.expected), 0.f, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool White(glm::u8vec4 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool Navy(glm::u8vec4 c) { return c.r < 60 && c.g < 70 && c.b < 100; }
 bool Cyan(glm::u8vec4 c) { return c.b > 200 && c.g > 150 && c.r < 120; }
 
-// The room as the chest room's panel opens it over the home screen: the title at the top, the special
+// The room as it opens over the home screen: the title at the top, the special
 // reward's picture below it, three chests in a row across the middle, each with its button under it (inside
 // the picture whatever its shape), and "NO THANKS" near the bottom, clear of the banner.
 TEST_P(ChestRoomScreenshot, ShowsTheRowOfChestsWithTheirButtonsAndTheLeaveButton) {
@@ -51,7 +51,7 @@ TEST_P(ChestRoomScreenshot, ShowsTheRowOfChestsWithTheirButtonsAndTheLeaveButton
     std::filesystem::create_directories(dir);
     AppOptions options;
     options.mode = RunMode::Window;
-    options.panel = "chests";
+    options.menu = "chests";
     options.frames = 90;
     options.width = screen.width;
     options.height = screen.height;
