@@ -9,7 +9,7 @@
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
-#include "game/ui/HpBarTrail.h"
+#include "game/ui/HpBar.h"
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
@@ -19,6 +19,7 @@
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
 #include "game/ui/UI_MonsterButton.h"
+#include "game/ui/WarningBoss.h"
 
 namespace Kestrune {
 
@@ -28,7 +29,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuGame>();
     registry.Register<Hud>();
     registry.Register<UIAbilityButton>();
-    registry.Register<HpBarTrail>();
+    registry.Register<HpBar>();
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
@@ -37,6 +38,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuMonster>();
     registry.Register<UI_MonsterButton>();
     registry.Register<FocusGroup>();
+    registry.Register<WarningBoss>();
     registry.Register<BonusMenu>();
     registry.Register<BMReward>();
     registry.Register<BonusButton>();
