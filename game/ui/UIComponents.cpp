@@ -3,6 +3,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BMReward.h"
+#include "game/ui/BonusButton.h"
+#include "game/ui/BonusMenu.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
@@ -40,6 +43,9 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<UI_MonsterXP>();
     registry.Register<FocusGroup>();
     registry.Register<WarningBoss>();
+    registry.Register<BonusMenu>();
+    registry.Register<BMReward>();
+    registry.Register<BonusButton>();
     resources.RegisterDataAsset<HubSO>();
 }
 

@@ -108,9 +108,8 @@ def canvas(name, order, menu, children, focus):
 
 
 def menu_home():
-    # The bonus offer panel, once it exists, goes under this menu and its id into "bonusMenu".
     return canvas("MenuHome", 20, {"type": "MenuHome", "fields": {
-        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": None,
+        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": {"ref": "bonus"},
         "bMonsterMenu": {"ref": "monsters"}, "iMonster": {"ref": "monster"}, "tLevel": {"ref": "level"}}}, [
         {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (600, 140)), image(DARK, SPRITES + "Pill")],
          "children": [label("Level", 84, stretch(24), translated=False, name="Level", id_="level")]},
@@ -122,6 +121,8 @@ def menu_home():
                [label("Monsters", 60)]),
         button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
         coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
+        # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
+        {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
 
 
