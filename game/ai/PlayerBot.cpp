@@ -25,8 +25,10 @@
 #include "game/core/Game.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
+#include "game/publisher/AdsManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
+#include "game/ui/MenuWin.h"
 
 #include <glm/geometric.hpp>
 
@@ -257,6 +259,13 @@ bool PlayerBot::PressPlay(ash::Scene& scene) {
     return play && TapButton(scene, *play);
 }
 
+bool PlayerBot::PressNext(ash::Scene& scene) {
+    const Game* game = GameContext::Of(scene).services.game.Get();
+    auto* win = game ? dynamic_cast<MenuWin*>(game->menuWin.Get()) : nullptr;
+    ash::Button* next = win && win->IsDisplayed() ? win->bNext.Get() : nullptr;
+    return next && TapButton(scene, *next);
+}
+
 bool PlayerBot::PressRetry(ash::Scene& scene) {
     const Game* game = GameContext::Of(scene).services.game.Get();
     auto* lose = game ? dynamic_cast<MenuLose*>(game->menuLose.Get()) : nullptr;
@@ -267,6 +276,9 @@ bool PlayerBot::PressRetry(ash::Scene& scene) {
 bool PlayerBot::PressAdvertClose(ash::Scene& scene) {
     const GameUtils::VXManager* root = GameContext::Of(scene).services.vxManager.Get();
     const auto* ads = root ? root->GetNode().GetComponent<GameUtils::SimulatedAdService>() : nullptr;
+    // A rewarded video is watched to its end: closed early it pays nothing (no chest, no bonus).
+    const GameUtils::AdsManager* layer = root ? root->adsManager().Get() : nullptr;
+    if (ads && layer && layer->rewardedVisible() && ads->AdRemaining() > 0.f) return false;
     ash::Button* close = ads && ads->IsAdOnScreen() ? ads->Overlay().CloseButton() : nullptr;
     return close && TapButton(scene, *close);
 }

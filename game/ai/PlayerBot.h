@@ -45,9 +45,12 @@ public:
     // The screens between levels, pressed through the interface like a finger (see TapButton).
     /// The home screen's play button; false when it is not there to press (hidden, covered, not home).
     static bool PressPlay(ash::Scene& scene);
+    /// The win screen's next button; false until it popped in (the experience panel closed).
+    static bool PressNext(ash::Scene& scene);
     /// The lose screen's retry button.
     static bool PressRetry(ash::Scene& scene);
-    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it).
+    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it); a
+    /// rewarded video only once it has played to its end.
     static bool PressAdvertClose(ash::Scene& scene);
 
     /// Ability uses the game accepted since the last reset.
