@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/InputBindings.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,7 @@
 #include "game/base/GamePlatform.h"
 #include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
+#include "game/progression/ChestManager.h"
 #include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
@@ -30,6 +32,7 @@
 #include "game/publisher/PublisherPanels.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/ui/ProgressionScreens.h"
 
 #include <chrono>
 #include <thread>
@@ -62,7 +65,7 @@ private:
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
 /// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
-/// for a moment, then retry (or, after a win, home) builds the next level.
+/// for a moment, then retry (or, after a win, next) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -74,6 +77,7 @@ public:
         // The adverts its presses bring up are closed as a player would, with their close button.
         if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
+        if (state == Game::States::Home && _offers.Tick(scene)) return;
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;
         if (state != Game::States::Win && state != Game::States::Lose) {
@@ -82,16 +86,13 @@ public:
         }
         if (_resultSince < 0.0) _resultSince = now;
         if (now - _resultSince < RESULT_SECONDS || now - _pressedAt < PRESS_INTERVAL) return;
-        if (state == Game::States::Lose) {
-            if (PlayerBot::PressRetry(scene)) _pressedAt = now;
-        } else {
-            game->SetState(Game::States::Home);
-        }
+        if (state == Game::States::Lose ? PlayerBot::PressRetry(scene) : PlayerBot::PressNext(scene)) _pressedAt = now;
     }
 
 private:
     double _resultSince = -1.0;
     double _pressedAt = -1e9;
+    OfferBot _offers;
 };
 
 /// The program's keys outside the screens' own: Esc (or the gamepad's back button) leaves a level or the
@@ -128,13 +129,17 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
 void OpenMenu(GameSession& session, const std::string& name) {
     Game* game = session.Context().services.game.Get();
     if (!game || game->state() != Game::States::Home) return;
-    if (name == "lose") game->SetState(Game::States::Lose);
-    else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
+    if (IsProgressionScreen(name)) OpenProgressionScreen(session.App().GetScene(), name);
+    else if (name == "lose") game->SetState(Game::States::Lose);
+    else if (name == "chests") {
+        if (ChestManager* room = ChestManager::Instance(session.Context()).Get()) room->OpenRoom();
+    } else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
 }
 
 }  // namespace
 
-int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
+int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
+              const std::function<void(GameSession&, int frame)>& beforeFrame) {
     const bool screenshot = !options.screenshot.empty();
     // An asked size is kept exactly (it is there to check and measure at that size); the default one
     // shrinks to fit the screen.
@@ -214,6 +219,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             bot.Tick(scene, input);
             autoplayFlow.Tick(scene, session.Context().services.game.Get(), app.GetTime().RealTime());
         }
+        if (beforeFrame) beforeFrame(session, frames);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

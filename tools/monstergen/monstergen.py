@@ -8,7 +8,9 @@
   arms, legs, tails, wings) on a skinned renderer, with hit points, speed, target range, outline, name tag,
   health bar and the two (empty) ability slots;
 - resources/Ghosts/{PlayerGhost,RivalGhost}.json;
-- resources/Effects/*.json: particle systems that remove themselves when done.
+- resources/Effects/*.json: particle systems that remove themselves when done;
+- resources/Bosses/Boss<n>.json, their shots and resources/Animations/Boss.json: the boss of each boss
+  arena (tools/monstergen/bosses.py).
 
 Output is deterministic: run it after changing a design and commit the files. `--check` compares instead of
 writing and fails when a committed file is out of date.
@@ -186,18 +188,22 @@ def name_tag(height, width=320):
 
 
 def hp_bar(height, colour):
+    """The monster's bar: the front fill shows the hit points, the light trail behind it catches up (HpBar).
+    It turns about the vertical only, so it is drawn taller than it reads under the camera's downward view."""
+    def fill(name, colour_):
+        return {"name": name, "id": "hp" + name, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8]}},
+            {"type": "UIImage", "fields": {"color": colour_, "fillMethod": 1, "fillAmount": 1, "raycastTarget": False}}]}
     return {
         "name": "HpBar", "id": "hpbar", "position": vec(0, height, 0), "active": False,
         "components": [
-            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 26], "worldUnitsPerCanvasUnit": 0.0065,
-                                          "faceCamera": True, "sortOrder": 4}},
+            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 44], "worldUnitsPerCanvasUnit": 0.0065,
+                                          "faceCamera": False, "sortOrder": 4}},
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "UIImage", "fields": {"color": "#1A1A1ACC", "raycastTarget": False}},
+            {"type": "HpBar", "fields": {"directFill": {"ref": "hpFill"}, "followFill": {"ref": "hpTrail"}}},
         ],
-        "children": [{"name": "Fill", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8]}},
-            {"type": "UIImage", "fields": {"color": colour, "fillMethod": 1, "fillAmount": 1,
-                                           "raycastTarget": False}}]}],
+        "children": [fill("Trail", "#F4F0C8"), fill("Fill", colour)],
     }
 
 
@@ -331,15 +337,16 @@ def ghost(kind):
             {"type": "RadiusTargetDetector", "fields": {"targetedLayers": ["Possessable"], "aggroRadius": 1.6,
                                                         "excludeSelf": True, "seeThroughWalls": True}},
             {"type": "Animator", "fields": {"controller": "Animations/Ghost"}},
-        ],
+        ] + ([{"type": "GhostSkin", "fields": {"sheet": {"ref": "sheet"}, "eyes": [{"ref": "eyeL"}, {"ref": "eyeR"}],
+                                                "head": {"ref": "model"}}}] if player else []),
         "children": [
             {"name": "Model", "id": "model", "position": [0, 0.6, 0], "children": [
-                {"name": "Sheet", "scale": [0.9, 1.1, 0.9], "components": [
+                {"name": "Sheet", "id": "sheet", "scale": [0.9, 1.1, 0.9], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Capsule",
                                                         "material": f"Materials/Ghosts/{kind}"}}]},
-                {"name": "EyeL", "position": [-0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
+                {"name": "EyeL", "id": "eyeL", "position": [-0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Sphere", "material": "Materials/Monsters/Pupil"}}]},
-                {"name": "EyeR", "position": [0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
+                {"name": "EyeR", "id": "eyeR", "position": [0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Sphere", "material": "Materials/Monsters/Pupil"}}]},
                 {"name": "Glow", "components": [{"type": "ParticleSystem", "fields": {
                     "looping": True, "duration": 1, "startLifetime": {"min": 0.6, "max": 1.0},
@@ -452,6 +459,8 @@ def outputs():
         files[f"Materials/Ghosts/{kind}.json"] = render(material)
     for name, template in effects().items():
         files[f"Effects/{name}.json"] = render(template)
+    import bosses  # noqa: E402  (builds on the helpers above)
+    files.update(bosses.outputs())
     return files
 
 
