@@ -2,7 +2,8 @@
 
 Laid out on the 1248 x 2688 reference canvas: back in the top left corner with the two zoom discs in a
 column below it (along the side wall, where few name tags pass), settings in the top right corner with skip
-below it, the boss warning below them, the monster panel sliding in below it, the two ability buttons at the
+below it, the monster panel sliding in along the top edge between the corner discs (high enough to leave the
+player's body at the centre of a landscape screen clear), the boss warning below, the two ability buttons at the
 lower right (the thumb's corner, clear of the banner advert along the bottom edge; the stick takes the lower
 left). The corner buttons are icon discs like the home screen's."""
 import math
@@ -108,7 +109,7 @@ def boss_warning():
 
 
 def menu_game():
-    panel_y = -800
+    panel_y = -150
     return {
         "name": "MenuGame",
         "components": [
@@ -137,7 +138,8 @@ def menu_game():
                  marker("HidePoint", "hidePoint", (2600, panel_y)),
                  marker("MidPoint", "midPoint", (900, panel_y)),
                  marker("EndPoint", "endPoint", (0, panel_y)),
-                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF00")]},
+                 # A slim accent in the monster's colour along the left edge.
+                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (6, 0), (12, 520)), image("#FFFFFF00")]},
                  {"name": "HolderR", "id": "holderR",
                   "components": [rect((0.5, 1), (2600, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
                   "children": [
