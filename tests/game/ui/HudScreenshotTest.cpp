@@ -71,7 +71,7 @@ TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     EXPECT_GT(CountIn(shot, 0.6f, top, 1.f, 0.4f, Orange), 200) << "skip button, below the settings disc";
     EXPECT_GT(CountIn(shot, 0.f, top, 0.15f, 0.4f, DiscInk), 200) << "zoom discs, below the back disc";
     EXPECT_GT(CountIn(shot, 0.f, top, 0.15f, 0.4f, White), 30) << "their magnifiers";
-    EXPECT_EQ(CountIn(shot, 0.2f, 0.f, 0.8f, 0.08f, DiscInk), 0) << "the top middle is left to the arena";
+    EXPECT_EQ(CountIn(shot, 0.2f, 0.f, 0.8f, 0.08f, DiscInk), 0) << "the top middle waits for the monster panel";
     EXPECT_LT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, DiscInk), 100) << "no empty ability discs before a possession";
     EXPECT_EQ(CountIn(shot, 0.f, 0.f, 1.f, 1.f, [](glm::u8vec4 c) { return c.r > 250 && c.g > 250 && c.b > 250; }) >
                   shot.Width() * shot.Height() / 4,
