@@ -226,6 +226,7 @@ TEST(BossTest, UnusableAuthoredValuesAreReportedAndTheBossHoldsItsFire) {
         world.Seconds(2.f);
         EXPECT_EQ(boss.ShotsFired(), 0);
         EXPECT_EQ(world.ShotsInFlight(), 0u);
+        EXPECT_FALSE(boss.CanShoot());
         EXPECT_EQ(boss.CanTurn(), c.turns);
         const float yaw = Yaw(boss.GetNode());
         EXPECT_TRUE(std::isfinite(yaw));
