@@ -62,7 +62,7 @@ private:
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
 /// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
-/// for a moment, then retry (or, after a win, home) builds the next level.
+/// for a moment, then retry (or, after a win, next) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -82,11 +82,7 @@ public:
         }
         if (_resultSince < 0.0) _resultSince = now;
         if (now - _resultSince < RESULT_SECONDS || now - _pressedAt < PRESS_INTERVAL) return;
-        if (state == Game::States::Lose) {
-            if (PlayerBot::PressRetry(scene)) _pressedAt = now;
-        } else {
-            game->SetState(Game::States::Home);
-        }
+        if (state == Game::States::Lose ? PlayerBot::PressRetry(scene) : PlayerBot::PressNext(scene)) _pressedAt = now;
     }
 
 private:
@@ -134,7 +130,8 @@ void OpenMenu(GameSession& session, const std::string& name) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
+int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
+              const std::function<void(GameSession&, int frame)>& beforeFrame) {
     const bool screenshot = !options.screenshot.empty();
     // An asked size is kept exactly (it is there to check and measure at that size); the default one
     // shrinks to fit the screen.
@@ -214,6 +211,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             bot.Tick(scene, input);
             autoplayFlow.Tick(scene, session.Context().services.game.Get(), app.GetTime().RealTime());
         }
+        if (beforeFrame) beforeFrame(session, frames);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

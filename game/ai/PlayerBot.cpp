@@ -27,6 +27,7 @@
 #include "game/ui/MenuLose.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
+#include "game/ui/MenuWin.h"
 
 #include <glm/geometric.hpp>
 
@@ -255,6 +256,13 @@ bool PlayerBot::PressPlay(ash::Scene& scene) {
     auto* home = game ? dynamic_cast<MenuHome*>(game->menuHome.Get()) : nullptr;
     ash::Button* play = home && home->IsDisplayed() ? home->bPlay.Get() : nullptr;
     return play && TapButton(scene, *play);
+}
+
+bool PlayerBot::PressNext(ash::Scene& scene) {
+    const Game* game = GameContext::Of(scene).services.game.Get();
+    auto* win = game ? dynamic_cast<MenuWin*>(game->menuWin.Get()) : nullptr;
+    ash::Button* next = win && win->IsDisplayed() ? win->bNext.Get() : nullptr;
+    return next && TapButton(scene, *next);
 }
 
 bool PlayerBot::PressRetry(ash::Scene& scene) {

@@ -45,6 +45,8 @@ public:
     // The screens between levels, pressed through the interface like a finger (see TapButton).
     /// The home screen's play button; false when it is not there to press (hidden, covered, not home).
     static bool PressPlay(ash::Scene& scene);
+    /// The win screen's next button; false until it popped in (the experience panel closed).
+    static bool PressNext(ash::Scene& scene);
     /// The lose screen's retry button.
     static bool PressRetry(ash::Scene& scene);
     /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it).

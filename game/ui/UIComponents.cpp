@@ -13,9 +13,11 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuMonster.h"
+#include "game/ui/MenuWin.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
 #include "game/ui/UI_MonsterButton.h"
+#include "game/ui/UI_MonsterXP.h"
 #include "game/ui/WarningBoss.h"
 
 namespace Kestrune {
@@ -34,6 +36,8 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuLose>();
     registry.Register<MenuMonster>();
     registry.Register<UI_MonsterButton>();
+    registry.Register<MenuWin>();
+    registry.Register<UI_MonsterXP>();
     registry.Register<FocusGroup>();
     registry.Register<WarningBoss>();
     resources.RegisterDataAsset<HubSO>();

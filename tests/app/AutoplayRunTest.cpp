@@ -53,14 +53,19 @@ TEST(AutoplayRun, SeededLevelsWinLoseAndRepeatByteForByte) {
     const AutoplayResult result = RunAutoplay(options, out);
     ASSERT_TRUE(result.ok) << out.str();
     ASSERT_EQ(result.levels.size(), size_t(kLevels));
-    int wins = 0, losses = 0;
+    int wins = 0, losses = 0, coins = 0;
     for (const LevelReport& level : result.levels) {
         wins += level.result == "win";
         losses += level.result == "lose";
         EXPECT_FALSE(level.templatePath.empty());
+        EXPECT_EQ(level.coins > 0, level.result == "win") << "only a win pays: " << out.str();
+        coins += level.coins;
     }
+    EXPECT_EQ(result.coinBalance, coins) << "every coin of the run came from its wins";
     EXPECT_GT(wins, 0) << out.str();
-    EXPECT_EQ(losses, 1) << out.str();
+    // The bot may lose a level of its own as well (a new monster is unlocked and chosen on the way).
+    EXPECT_GE(losses, 1) << out.str();
+    EXPECT_EQ(result.levels[1].result, "lose") << out.str();
     EXPECT_EQ(result.levels[1].playerDeaths, 1);
     // Levels start at 1 and only wins advance them; a lost level is played again with the same number.
     EXPECT_EQ(result.storedLevel, result.levels.front().level + wins);

@@ -114,8 +114,8 @@ TEST(MenuScreenshotAutoplay, TheBotPressesPlayThroughTheScreen) {
     ASSERT_EQ(RunWindow(options, dir / "data"), 0);
     const auto shot = ash::Image::Load(options.screenshot);
     ASSERT_TRUE(shot);
-    // The button alone is over 8000 such pixels; a green monster walking through the region is a few hundred.
-    EXPECT_LT(CountIn(*shot, {0.35f, 0.6f, 0.65f, 0.95f}, ButtonGreen), 2000) << "no play button any more";
+    // The play button alone fills more than 8000 of these pixels; the green monster being played, about 700.
+    EXPECT_LT(CountIn(*shot, {0.35f, 0.6f, 0.65f, 0.95f}, ButtonGreen), 2500) << "no play button any more";
     EXPECT_GT(CountIn(*shot, {0.45f, 0.65f, 1.f, 1.f}, Dark), 800) << "the in-play ability buttons instead";
     std::filesystem::remove_all(dir);
 }

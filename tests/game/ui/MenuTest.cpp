@@ -194,6 +194,8 @@ TEST(MenuHomeTest, TheHomeSettingsButtonOpensThePanelAndTheCornerOneStepsAside) 
 struct RecordingWin : AMenu, IWinMenu {
     ASH_COMPONENT(RecordingWin)
     void ShowPrevision() override { ++previews; }
+    void OpenExperiencePanel(float, float) override {}
+    void ShowNextBt() override {}
     int previews = 0;
 };
 
