@@ -4,6 +4,7 @@
 #include "engine/tween/TargetAdapters.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/DataManager.h"
+#include "game/progression/ProgressionSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -86,6 +87,7 @@ void Challenge::Claim() {
     data->SetBoolClaimed(GetNode().Name());
     data->AddRankExp(addExpAmount);
     if (ash::Button* claim = bClaim.Get()) claim->GetNode().SetActive(false);
+    PlayReward(*this);
     _onClaimed.Raise(addExpAmount);
 }
 

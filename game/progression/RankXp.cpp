@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "game/progression/ProgressionSounds.h"
 #include "game/progression/RewardedVideo.h"
 
 #include <string>
@@ -49,6 +50,7 @@ void RankXp::DoubleXp() {
         if (!success) return;
         if (ash::Button* button = panel->bDoubleXp.Get()) button->GetNode().SetActive(false);
         panel->AddEXP(panel->xpAmount, panel->LookForRank());
+        PlayReward(*panel);
     });
 }
 

@@ -6,8 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Game.h"
 #include "game/progression/GridLayout.h"
+#include "game/progression/ProgressionSounds.h"
 #include "game/progression/RewardedVideo.h"
 #include "game/progression/SkinModule.h"
+#include "game/ui/MenuSounds.h"
 #include "game/ui/SkinCard.h"
 
 namespace Kestrune {
@@ -102,13 +104,17 @@ void MenuSkins::Press(const std::string& id) {
     if (!skins) return;
     const SkinCatalogue::Skin* skin = skins->Find(id);
     if (!skin) return;
+    PlayClick(*this);
     if (skins->IsOwned(id)) {
         skins->Select(id);
         Say("Wearing " + skin->name);
         return;
     }
     switch (skins->TryBuy(id)) {
-        case SkinModule::BuyResult::Bought: Say(skin->name + " is yours!"); break;
+        case SkinModule::BuyResult::Bought:
+            Say(skin->name + " is yours!");
+            PlayReward(*this);
+            break;
         case SkinModule::BuyResult::NotEnoughCoins:
             Say("Not enough coins: " + skin->name + " costs " + std::to_string(skin->price));
             break;
@@ -129,8 +135,11 @@ void MenuSkins::UnlockByVideo() {
         shop->_videoPending = false;
         SkinModule* skins = SkinModule::Instance(*shop).Get();
         if (!success || !skins) return;
-        if (const SkinCatalogue::Skin* skin = skins->UnlockRandom(shop->GetScene()->GetApplication().GetRandom()))
+        ash::Random& random = shop->GetScene()->GetApplication().GetRandom();
+        if (const SkinCatalogue::Skin* skin = skins->UnlockRandom(random)) {
             shop->Say("New skin: " + skin->name + "!");
+            PlayReward(*shop);
+        }
         shop->Refresh();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/ui/FocusGroup.h"
+#include "game/ui/MenuHome.h"
 
 namespace Kestrune {
 
@@ -20,6 +21,9 @@ bool RankPanelHost::HomeOnTop() const {
     const FocusGroup* top = FocusGroup::Top(*GetScene());
     const Game* game = GAME().Get();
     const AMenu* home = game ? game->menuHome.Get() : nullptr;
+    // The bonus offer opens inside the home menu, with no keys of its own.
+    if (const auto* menu = dynamic_cast<const MenuHome*>(home))
+        if (const AMenu* offer = menu->bonusMenu.Get(); offer && offer->IsDisplayed()) return false;
     if (!top || !home) return true;
     const ash::Node& group = top->GetNode();
     return &group == &home->GetNode() || group.IsChildOf(home->GetNode());

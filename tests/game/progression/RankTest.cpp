@@ -185,6 +185,7 @@ TEST_F(RankPanelTest, TheRewardedButtonAddsTheAnnouncedExperienceOncePerShowing)
     button.Click();  // while the video plays
     world().Seconds(12.f);
     EXPECT_EQ(world().data->GetRankExp(), 120) << "one video, one reward";
+    EXPECT_EQ(world().Played("LevelUp"), 1) << "the reward is heard";
     EXPECT_FALSE(button.GetNode().ActiveSelf());
     button.Click();
     world().Seconds(12.f);
@@ -205,6 +206,7 @@ TEST_F(RankPanelTest, AVideoClosedEarlyChangesNothingAndLeavesTheButton) {
     panel.bDoubleXp->Click();
     world().Seconds(12.f);
     EXPECT_EQ(world().data->GetRankExp(), 30);
+    EXPECT_EQ(world().Played("LevelUp"), 0);
     EXPECT_TRUE(panel.bDoubleXp->GetNode().ActiveSelf());
     EXPECT_FALSE(panel.VideoPending()) << "a later press may ask again";
 }

@@ -74,7 +74,16 @@ public:
     void Frames(int n) { h.Frames(n); }
     void Seconds(float s) { h.Frames(int(s * 60.f + 0.5f)); }
 
-    PublisherHarness h{R"({"AndroidInterstitial": "inter", "AndroidRewarded": "rew", "AndroidBanner": "ban"})"};
+    PublisherHarness h{R"({"AndroidInterstitial": "inter", "AndroidRewarded": "rew", "AndroidBanner": "ban",
+                           "SoundEffect": true})",
+                       {"LevelUp"}};
+
+    /// How many times `clip` started playing.
+    int Played(const std::string& clip) {
+        int n = 0;
+        for (const ash::PlayRecord& r : h.Audio().Recorded()) n += r.clip.find(clip) != std::string::npos;
+        return n;
+    }
     DataManager* data = nullptr;
 };
 

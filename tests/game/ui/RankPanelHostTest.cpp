@@ -2,6 +2,7 @@
 
 #include "game/core/AMenu.h"
 #include "game/ui/FocusGroup.h"
+#include "game/ui/MenuHome.h"
 #include "game/ui/RankPanelHost.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,14 @@ class RankPanelPlacement : public ::testing::Test {
 protected:
     RankPanelPlacement() {
         ash::Node* homeNode = w.scene.CreateNode("MenuHome");
-        w.game->menuHome = homeNode->AddComponent<SimpleMenu>();
+        homeNode->SetActive(false);
+        auto* home = homeNode->AddComponent<MenuHome>();
+        ash::Node* offerNode = w.scene.CreateNode("BonusOffer", homeNode);
+        offerNode->SetActive(false);
+        offer = offerNode->AddComponent<SimpleMenu>();
+        home->bonusMenu = offer;
+        w.game->menuHome = home;
+        homeNode->SetActive(true);
         overlay = w.scene.CreateNode("Overlay");
         overlay->SetActive(false);
         panel = w.scene.CreateNode("Panel", overlay);
@@ -29,6 +37,7 @@ protected:
     ash::Node* overlay = nullptr;
     ash::Node* panel = nullptr;
     RankPanelHost* host = nullptr;
+    SimpleMenu* offer = nullptr;
 };
 
 TEST_F(RankPanelPlacement, TheHomeScreenAfterAWinOffersThePanelAndTheNextLevelPutsItAway) {
@@ -40,6 +49,7 @@ TEST_F(RankPanelPlacement, TheHomeScreenAfterAWinOffersThePanelAndTheNextLevelPu
                  {Game::States::Playing, false}};
     for (const auto& step : steps) {
         w.game->SetState(step.state);
+        if (offer->IsDisplayed()) offer->Hide();  // the bonus offer shown with every home screen, declined
         w.Frames(1);
         EXPECT_EQ(host->IsShown(), step.shown) << int(step.state);
     }
@@ -50,6 +60,9 @@ TEST_F(RankPanelPlacement, ThePanelStepsAsideForAScreenOverTheHomeMenuAndStaysCl
     w.game->SetState(Game::States::Win);
     w.game->SetState(Game::States::Home);
     w.Frames(1);
+    EXPECT_FALSE(host->IsShown()) << "the bonus offer comes first";
+    offer->Hide();
+    w.Frames(1);
     ASSERT_TRUE(host->IsShown());
     ash::Node* cover = w.scene.CreateNode("Offer");
     cover->AddComponent<ash::RectTransform>();
@@ -58,7 +71,7 @@ TEST_F(RankPanelPlacement, ThePanelStepsAsideForAScreenOverTheHomeMenuAndStaysCl
     EXPECT_FALSE(host->IsShown()) << "an offer over the home menu has the screen";
     cover->SetActive(false);
     w.Frames(1);
-    EXPECT_TRUE(host->IsShown()) << "back once the offer closed";
+    EXPECT_TRUE(host->IsShown()) << "back once the screen closed";
 
     panel->SetActive(false);  // the panel's own close button
     w.Frames(2);
