@@ -1,8 +1,9 @@
 // A level with every kind of hazard at work, headless, played by the bot: two flame turrets (sweeping and
 // timed), a whirlwind on its path, a lift, a wall that collapses, a spinning sweeper and monsters coming down
 // under canopies, all around the player's spawn so they act on the fight. One iteration is one frame.
-// Arg 0 plays the same level without them, so the difference is what the hazards cost. Named so that more
-// set pieces (a boss) can join it.
+// hazards:0 plays the same level without them, so the difference is what the hazards cost. boss:1 plays the
+// first boss level instead (the boss turning and shooting at the player's body, its shots, its bar and the
+// boss camera), rebuilt as a boss level whenever it ends.
 #include "app/InputBindings.h"
 #include "bench/common/AllocationCounter.h"
 #include "engine/input/Input.h"
@@ -13,9 +14,12 @@
 #include "engine/scene/Scene.h"
 #include "game/ai/PlayerBot.h"
 #include "game/base/GameContext.h"
+#include "game/combat/Boss.h"
+#include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
 #include "game/core/Map.h"
+#include "game/core/ResourcesManager.h"
 #include "game/hazards/Elevator.h"
 #include "game/hazards/Parachute.h"
 #include "game/hazards/Whirlwind.h"
@@ -38,6 +42,20 @@ std::filesystem::path FreshFolder(const char* name) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(data);
     return data;
+}
+
+/// The first boss level.
+constexpr int kBossLevel = 5;
+
+/// Makes the next level built the first boss level, whatever the last one's result was.
+void AimAtBossLevel(GameSession& session) {
+    const GameServices& services = session.Context().services;
+    DataManager* store = services.dataManager.Get();
+    if (!store || !services.resourcesManager) return;
+    while (store->GetLevel() < kBossLevel) store->NextLevel();
+    while (store->GetLevel() > kBossLevel) store->PrevLevel();
+    store->SetBossLevel(1);
+    services.resourcesManager->SetMapLast(nullptr);
 }
 
 class HazardSet {
@@ -116,6 +134,7 @@ private:
 
 void HazardLevel(benchmark::State& state) {
     const bool withHazards = state.range(0) != 0;
+    const bool onBossLevel = state.range(1) != 0;
     const std::filesystem::path data = FreshFolder("kestrune-bench-hazards");
     GameSession session(GameSessionOptions{.dataDir = data, .recordAudio = false});
     ash::Scene& scene = session.App().GetScene();
@@ -125,12 +144,19 @@ void HazardLevel(benchmark::State& state) {
         state.SkipWithError("the game's scene does not load");
         return;
     }
+    // The first frame builds the level behind the home screen.
+    if (onBossLevel) AimAtBossLevel(session);
     session.RunFrames(2);
     Game* game = session.Context().services.game.Get();
+    if (onBossLevel && (!game->map() || !game->map()->GetNode().FindInSubtree<Boss>(true))) {
+        state.SkipWithError("the level built is not a boss level");
+        return;
+    }
     HazardSet hazards(session);
     PlayerBot bot;
     auto replay = [&] {
         if (game->state() == Game::States::Playing) return;
+        if (onBossLevel) AimAtBossLevel(session);
         game->SetState(Game::States::Home);
         if (withHazards) hazards.Place();
         game->SetState(Game::States::Playing);
@@ -152,11 +178,19 @@ void HazardLevel(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    state.SetLabel(withHazards ? "every hazard kind" : "no hazards added");
+    state.SetLabel(std::string(withHazards ? "every hazard kind" : "no hazards added") +
+                   (onBossLevel ? ", boss level" : ""));
     session.Quit();
     std::filesystem::remove_all(data);
 }
 
-BENCHMARK(HazardLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(HazardLevel)
+    ->ArgNames({"hazards", "boss"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "game/base/GameContext.h"
 #include "game/combat/AbilityHolder.h"
+#include "game/combat/Boss.h"
 #include "game/core/Cam.h"
+#include "game/core/Map.h"
 #include "game/core/Player.h"
 #include "game/entities/ADamageable.h"
 #include "game/entities/EnemyGhost.h"
@@ -103,6 +105,18 @@ ash::Node* PlayerBot::NearestRival(ash::Scene& scene, const Monster* own, glm::v
     return best;
 }
 
+const Boss* PlayerBot::LevelBoss(ash::Scene& scene) {
+    Game* game = GameContext::Of(scene).services.game.Get();
+    Map* map = game ? game->map().Get() : nullptr;
+    // One search per level: the boss is authored in the level and never comes back once dead.
+    if (map != _searchedLevel.Get()) {
+        _searchedLevel = map;
+        _boss = map ? map->GetNode().FindInSubtree<Boss>(true) : nullptr;
+    }
+    const Boss* boss = _boss.Get();
+    return boss && boss->isAlive() ? boss : nullptr;
+}
+
 glm::vec3 PlayerBot::SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to) {
     const ash::NavSystem* nav = ash::NavSystem::Of(scene);
     const ash::NavMesh* mesh = nav ? nav->Current() : nullptr;
@@ -167,8 +181,11 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         const glm::vec3 at = own->GetNode().Position();
         primary = SlotOf(own->primaryAbility);
         second = SlotOf(own->secondAbility);
-        if (ash::Node* rival = NearestRival(scene, own, at)) {
-            const float distance = glm::distance(rival->Position(), at);
+        // On a boss level the boss is the target: its death wins. Its bulk counts against the distance.
+        const Boss* boss = LevelBoss(scene);
+        ash::Node* rival = boss ? &boss->GetNode() : NearestRival(scene, own, at);
+        if (rival) {
+            const float distance = glm::distance(rival->Position(), at) - (boss ? boss->BodyRadius() : 0.f);
             auto ready = [](const AbilityHolder* s) {
                 return s && s->ability && s->abilityState() == AbilityHolder::AbilityState::Ready;
             };

@@ -17,6 +17,8 @@ class Scene;
 namespace Kestrune {
 
 class AbilityHolder;
+class Boss;
+class Map;
 class Monster;
 
 /// Plays the player's side through the same stick and buttons a person uses: the free ghost floats to the
@@ -62,6 +64,8 @@ private:
     ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);
     /// The nearest living rival (a rival's monster or a free rival ghost), other than `own`.
     ash::Node* NearestRival(ash::Scene& scene, const Monster* own, glm::vec3 from);
+    /// The living boss of the level being played, or nullptr.
+    const Boss* LevelBoss(ash::Scene& scene);
     glm::vec3 SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to);
     static bool GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction);
     void Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted);
@@ -78,8 +82,12 @@ private:
     float _lastRivalHps = 0.f;
     double _lastProgress = 0.0;
     double _backOffUntil = -1.0;
+    ash::Ref<Map> _searchedLevel;
+    ash::Ref<Boss> _boss;
 };
 
 }  // namespace Kestrune
 #include "game/combat/AbilityHolder.h"
+#include "game/combat/Boss.h"
+#include "game/core/Map.h"
 #include "engine/scene/Node.h"

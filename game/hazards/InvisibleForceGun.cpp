@@ -25,6 +25,8 @@ void InvisibleForceGun::OnFixedUpdate() {
     const ash::Camera* camera = cam.Get();
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(scene);
     if (!input || !camera || !world || !input->ActionDown(FIRE_ACTION)) return;
+    // Before the camera's first drawn frame there is no picture for the pointer to point into.
+    if (camera->PixelSize().x <= 0.f || camera->PixelSize().y <= 0.f) return;
     const ash::Ray ray = camera->ScreenPointToRay(input->MousePosition());
     ash::RaycastHit hit;
     if (!world->Raycast(ray.origin, ray.direction, RANGE, hit)) return;

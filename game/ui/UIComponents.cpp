@@ -6,7 +6,7 @@
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
-#include "game/ui/HpBarTrail.h"
+#include "game/ui/HpBar.h"
 #include "game/ui/HubSO.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
@@ -18,6 +18,7 @@
 #include "game/ui/UIAbilityButton.h"
 #include "game/ui/UI_MonsterButton.h"
 #include "game/ui/UI_MonsterXP.h"
+#include "game/ui/WarningBoss.h"
 
 namespace Kestrune {
 
@@ -27,7 +28,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuGame>();
     registry.Register<Hud>();
     registry.Register<UIAbilityButton>();
-    registry.Register<HpBarTrail>();
+    registry.Register<HpBar>();
     registry.Register<Finger>();
     registry.Register<SelectIndicator>();
     registry.Register<ButtonAnimator>();
@@ -38,6 +39,7 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<MenuWin>();
     registry.Register<UI_MonsterXP>();
     registry.Register<FocusGroup>();
+    registry.Register<WarningBoss>();
     resources.RegisterDataAsset<HubSO>();
 }
 

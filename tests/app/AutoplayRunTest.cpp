@@ -1,7 +1,11 @@
 #include "app/AutoplayRun.h"
 #include "app/TempDataDir.h"
 #include "game/base/GameContext.h"
+#include "game/combat/Boss.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
 #include "game/core/GameSession.h"
+#include "game/core/Map.h"
 #include "game/core/Player.h"
 #include "game/entities/PlayerGhost.h"
 
@@ -86,6 +90,46 @@ TEST(AutoplayRun, ALevelPastTheLimitIsReportedAsATimeout) {
     ASSERT_EQ(result.levels.size(), 1u);
     EXPECT_EQ(result.levels[0].result, "timeout");
     EXPECT_NE(out.str().find(R"("timeouts":1)"), std::string::npos) << out.str();
+}
+
+// The bot plays a boss level to its end and goes for the boss; the level's line reports it as a boss level.
+// A boss level lost (here the player's ghost is killed 10 s in) is played again on the same arena.
+TEST(AutoplayRun, TheBotTakesOnTheBossAndALostBossLevelIsPlayedAgain) {
+    TempDataDir dir;
+    ASSERT_TRUE(dir.Ok()) << dir.Error();
+    {
+        // Level 5 is the first boss level.
+        GameSession session{GameSessionOptions{.dataDir = dir.Path(), .resourcesRoot = ASH_TEST_RESOURCES}};
+        ASSERT_TRUE(session.Start());
+        for (int i = 0; i < 4; ++i) session.Context().services.dataManager->NextLevel();
+    }
+    AutoplayOptions options = Options(dir, 2, 2);
+    auto lowest = std::make_shared<float>(1.f);
+    auto lost = std::make_shared<bool>(false);
+    options.beforeFrame = [lowest, lost](GameSession& session, int, double seconds) {
+        const Game* game = session.Context().services.game.Get();
+        const Map* map = game ? game->map().Get() : nullptr;
+        const Boss* boss = map ? map->GetNode().FindInSubtree<Boss>(true) : nullptr;
+        if (boss && boss->isAlive() && *lost) *lowest = std::min(*lowest, boss->hps() / boss->baseHps);
+        if (*lost || seconds < 10.0) return;
+        if (PlayerGhost* ghost = session.Context().services.player->playerGhost()) {
+            ghost->Kill();
+            *lost = true;
+        }
+    };
+    std::ostringstream out;
+    const AutoplayResult result = RunAutoplay(options, out);
+    ASSERT_TRUE(result.ok) << out.str();
+    ASSERT_EQ(result.levels.size(), 2u);
+    EXPECT_EQ(result.levels[0].result, "lose") << out.str();
+    for (const LevelReport& level : result.levels) {
+        EXPECT_TRUE(level.boss);
+        EXPECT_EQ(level.level, 5);
+        EXPECT_EQ(level.templatePath, "BossMaps/Map0");
+    }
+    EXPECT_EQ(out.str().find(R"("boss":false)"), std::string::npos) << out.str();
+    EXPECT_NE(result.levels[1].result, "timeout") << out.str();
+    EXPECT_LT(*lowest, 0.9f) << "the bot's blows reached the boss";
 }
 
 }  // namespace

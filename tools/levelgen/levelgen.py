@@ -400,11 +400,27 @@ def plain_normal_levels():
     ], lambda n: min(RIVALS_MAX, RIVALS_MIN + n // 3))
 
 
+BOSS_DAIS_HEIGHT = 0.3
+
+
+def with_boss(level, template, x, z, radius):
+    """The level's boss (tools/monstergen/bosses.py) on a low dais facing the player's spawn point. The dais is
+    an obstacle for the navigation bake, so walkers path round the giant instead of into it."""
+    level._box("Dais", "Obstacle", (x, BOSS_DAIS_HEIGHT / 2, z), (2 * radius + 0.4, BOSS_DAIS_HEIGHT, 2 * radius + 0.4))
+    sx, _, sz = level.spawn
+    yaw = math.degrees(math.atan2(sx - x, sz - z))
+    level.props.append({"name": "Boss", "template": template, "position": vec(x, BOSS_DAIS_HEIGHT, z),
+                        "rotation": vec(0, yaw, 0)})
+    return level
+
+
 def boss_levels():
     return cast([
-        round_arena("Map0", 20, 24, pillars=6),
-        with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0), (12, 0)),
-        islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
+        with_boss(round_arena("Map0", 20, 24, pillars=6), "Bosses/Boss0", 0, 7, 2.2),
+        with_boss(with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0),
+                              (12, 0)), "Bosses/Boss1", 0, 7.5, 2.4),
+        with_boss(islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
+                  "Bosses/Boss2", -18, 4, 2.0),
     ], lambda n: RIVALS_MIN)
 
 

@@ -50,7 +50,7 @@ TEST(FlameTurret, HurtsOnlyWhatIsInItsConeAndOnlyWhileTheLevelIsPlayed) {
     Monster& aside = world.Possessed(world.SpawnMonster({13.f, 1.f, 1.f}));
     Monster& behind = world.Possessed(world.SpawnMonster({10.f, 1.f, -2.5f}));
     Monster& far = world.Possessed(world.SpawnMonster({10.f, 1.f, 7.f}));
-    world.Turret({10.f, 0.f, 0.f}, false);
+    FlameTurret& turret = world.Turret({10.f, 0.f, 0.f}, false);
     world.Seconds(1.f);
     EXPECT_FLOAT_EQ(Lost(ahead), 0.f) << "burnt before play";
 
@@ -67,6 +67,7 @@ TEST(FlameTurret, HurtsOnlyWhatIsInItsConeAndOnlyWhileTheLevelIsPlayed) {
     // An always-on turret keeps its flame after play, but the flame no longer hurts.
     world.game->SetState(Game::States::Lose);
     world.Seconds(0.5f);
+    EXPECT_TRUE(turret.IsBurning());
     EXPECT_FLOAT_EQ(Lost(ahead), burnt);
 }
 
