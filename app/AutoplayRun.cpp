@@ -5,6 +5,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "game/base/GameContext.h"
 #include "game/core/DataManager.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr float kStep = 1.f / 60.f;
 /// Frames allowed for a menu step (an interstitial, a level being built) before the run gives up.
 constexpr int kStepFrames = 600;
+/// Frames allowed for the home screen's offers (a chest room with its videos, the bonus offer).
+constexpr int kOfferFrames = 60 * 120;
 
 std::string JsonLine(const LevelReport& r) {
     return fmt::format(R"({{"level":{},"template":"{}","boss":{},"result":"{}","seconds":{:.2f},"possessions":{},)"
@@ -71,6 +74,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     }
 
     PlayerBot bot;
+    OfferBot offers;
     LevelReport current;
     // The event belongs to this session, so the listener goes with it at the end of the run.
     EnemyGhost::onEnemyKilled(*game).Subscribe(game, [&current](AGhost*) { ++current.rivalsKilled; });
@@ -86,12 +90,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         const CoinModule* wallet = CoinModule::Instance(session.Context()).Get();
         const int coinsBefore = wallet ? wallet->Total() : 0;
 
-        // The play button, pressed like a finger would (through the interstitial it asks for).
-        if (!RunUntil(session, [&] { return PlayerBot::PressPlay(scene); })) {
+        // The play button, pressed like a finger would (through the interstitial it asks for), once the bot
+        // has dealt with the bonus offer; a chest room it opens is played through before the level starts.
+        if (!RunUntil(session, [&] { return !offers.Tick(scene) && PlayerBot::PressPlay(scene); }, kOfferFrames)) {
             out << R"({"error":"the play button could not be pressed"})" << '\n';
             return result;
         }
-        if (!RunUntil(session, [&] { return game->state() == Game::States::Playing; })) {
+        if (!RunUntil(session, [&] { return !offers.Tick(scene) && game->state() == Game::States::Playing; },
+                      kOfferFrames)) {
             out << R"({"error":"a level did not start"})" << '\n';
             return result;
         }

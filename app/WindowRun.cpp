@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/InputBindings.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,7 @@
 #include "game/base/GamePlatform.h"
 #include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
+#include "game/progression/ChestManager.h"
 #include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
@@ -30,6 +32,7 @@
 #include "game/publisher/PublisherPanels.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/ui/ProgressionScreens.h"
 
 #include <chrono>
 #include <thread>
@@ -74,6 +77,7 @@ public:
         // The adverts its presses bring up are closed as a player would, with their close button.
         if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
+        if (state == Game::States::Home && _offers.Tick(scene)) return;
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;
         if (state != Game::States::Win && state != Game::States::Lose) {
@@ -88,6 +92,7 @@ public:
 private:
     double _resultSince = -1.0;
     double _pressedAt = -1e9;
+    OfferBot _offers;
 };
 
 /// The program's keys outside the screens' own: Esc (or the gamepad's back button) leaves a level or the
@@ -124,8 +129,11 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
 void OpenMenu(GameSession& session, const std::string& name) {
     Game* game = session.Context().services.game.Get();
     if (!game || game->state() != Game::States::Home) return;
-    if (name == "lose") game->SetState(Game::States::Lose);
-    else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
+    if (IsProgressionScreen(name)) OpenProgressionScreen(session.App().GetScene(), name);
+    else if (name == "lose") game->SetState(Game::States::Lose);
+    else if (name == "chests") {
+        if (ChestManager* room = ChestManager::Instance(session.Context()).Get()) room->OpenRoom();
+    } else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
 }
 
 }  // namespace

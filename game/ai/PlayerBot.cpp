@@ -25,6 +25,7 @@
 #include "game/core/Game.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
+#include "game/publisher/AdsManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/publisher/sim/SimulatedAdService.h"
 #include "game/ui/MenuWin.h"
@@ -275,6 +276,9 @@ bool PlayerBot::PressRetry(ash::Scene& scene) {
 bool PlayerBot::PressAdvertClose(ash::Scene& scene) {
     const GameUtils::VXManager* root = GameContext::Of(scene).services.vxManager.Get();
     const auto* ads = root ? root->GetNode().GetComponent<GameUtils::SimulatedAdService>() : nullptr;
+    // A rewarded video is watched to its end: closed early it pays nothing (no chest, no bonus).
+    const GameUtils::AdsManager* layer = root ? root->adsManager().Get() : nullptr;
+    if (ads && layer && layer->rewardedVisible() && ads->AdRemaining() > 0.f) return false;
     ash::Button* close = ads && ads->IsAdOnScreen() ? ads->Overlay().CloseButton() : nullptr;
     return close && TapButton(scene, *close);
 }

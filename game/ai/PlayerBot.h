@@ -49,7 +49,8 @@ public:
     static bool PressNext(ash::Scene& scene);
     /// The lose screen's retry button.
     static bool PressRetry(ash::Scene& scene);
-    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it).
+    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it); a
+    /// rewarded video only once it has played to its end.
     static bool PressAdvertClose(ash::Scene& scene);
 
     /// Ability uses the game accepted since the last reset.

@@ -1,6 +1,7 @@
 #include "game/ui/MenuHome.h"
 
 #include "game/core/DataManager.h"
+#include "game/progression/ChestManager.h"
 #include "game/progression/MonsterManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/I18nManager.h"
@@ -89,6 +90,11 @@ void MenuHome::OnAfterUpdate() {
 
 void MenuHome::Play() {
     PlayClick(*this);
+    // A chest room that is due takes the press: play goes on when the player leaves the room.
+    if (ChestManager* room = ChestManager::Instance(*this).Get(); room && room->IsRoomDue()) {
+        room->ShowChest();
+        return;
+    }
     ash::Ref<Game> target = GAME();
     AfterInterstitial(*this, [target] {
         // The player may have left home while the advert ran (a back key, a second press).

@@ -3,6 +3,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BMReward.h"
+#include "game/ui/BonusButton.h"
+#include "game/ui/BonusMenu.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FocusGroup.h"
 #include "game/ui/Finger.h"
@@ -14,7 +17,11 @@
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuMonster.h"
 #include "game/ui/MenuWin.h"
+#include "game/ui/MenuSkins.h"
+#include "game/ui/RankPanelHost.h"
+#include "game/ui/ScreenButton.h"
 #include "game/ui/SelectIndicator.h"
+#include "game/ui/SkinCard.h"
 #include "game/ui/UIAbilityButton.h"
 #include "game/ui/UI_MonsterButton.h"
 #include "game/ui/UI_MonsterXP.h"
@@ -40,6 +47,13 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<UI_MonsterXP>();
     registry.Register<FocusGroup>();
     registry.Register<WarningBoss>();
+    registry.Register<BonusMenu>();
+    registry.Register<BMReward>();
+    registry.Register<BonusButton>();
+    registry.Register<MenuSkins>();
+    registry.Register<SkinCard>();
+    registry.Register<ScreenButton>();
+    registry.Register<RankPanelHost>();
     resources.RegisterDataAsset<HubSO>();
 }
 

@@ -108,9 +108,8 @@ def canvas(name, order, menu, children, focus):
 
 
 def menu_home():
-    # The bonus offer panel, once it exists, goes under this menu and its id into "bonusMenu".
     return canvas("MenuHome", 20, {"type": "MenuHome", "fields": {
-        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": None,
+        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": {"ref": "bonus"},
         "bMonsterMenu": {"ref": "monsters"}, "iMonster": {"ref": "monster"}, "tLevel": {"ref": "level"}}}, [
         {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (600, 140)), image(DARK, SPRITES + "Pill")],
          "children": [label("Level", 84, stretch(24), translated=False, name="Level", id_="level")]},
@@ -122,7 +121,23 @@ def menu_home():
                [label("Monsters", 60)]),
         button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
         coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
+        # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
+        {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
+        # The achievement screen and the skin shop side by side on the right, opposite the monster card, below
+        # the settings button on a wide window and above the arena's edge on a tall phone.
+        screen_button("Achievements", "achievements", (-370, 800), "UI/Progression/Cup", "#FFFFFF", "Ranks"),
+        screen_button("Skins", "skins", (-150, 800), "UI/Progression/Ghost", "#7FF4FF", "Skins"),
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
+
+
+def screen_button(name, screen, pos, sprite, tint, caption):
+    b = button(name, name.lower(), rect((1, 0), pos, (200, 200)), DARK, "UI/Disc",
+               [icon("Icon", sprite, stretch(50), tint),
+                # On a backing of its own: the caption sits over the arena, whatever its colour there.
+                {"name": "Caption", "components": [span((0.02, -0.3), (0.98, -0.04)), image(DARK, SPRITES + "Pill")],
+                 "children": [label(caption, 40, stretch(10), translated=False)]}])
+    b["components"].append({"type": "ScreenButton", "fields": {"button": {"ref": name.lower()}, "screen": screen}})
+    return b
 
 
 def menu_lose():

@@ -55,6 +55,11 @@ struct MenuSession {
         sim->autoViewer = false;
         sim->settings.fillRate = 1.f;
         Seconds(0.5f);
+        // From level 2 the bonus offer covers the home screen's own buttons: these tests decline it.
+        if (AMenu* offer = home().bonusMenu.Get(); offer && offer->IsDisplayed()) {
+            offer->Hide();
+            Seconds(0.1f);  // the buttons it gave back are laid out
+        }
     }
 
     ash::Scene& scene() { return session->App().GetScene(); }
