@@ -236,9 +236,10 @@ void MenuWin::ShowCoins() {
     }
     CoinAnimated* counter = coinCounter.Get();
     if (!counter) return;
-    // The balance shows what it was before the win, then pops onto the new one.
-    const int32_t before = coins->Previous();
+    // The balance shows what it was before the win, then pops onto the new one. Worked out from the payout,
+    // not from the wallet's previous value, which after a win that paid nothing is older than this level.
     const int32_t after = coins->Total();
+    const int32_t before = std::max(0, after - paid.total);
     counter->ShowChange(before, before);
     ash::Ref<CoinAnimated> target = counter;
     InvokeCallback(COIN_DELAY, [target, before, after] {

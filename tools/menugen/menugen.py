@@ -159,7 +159,7 @@ def menu_monster():
         button("Back", "back", rect((0, 1), (130, -190), (170, 170)), DARK, "UI/Disc",
                [icon("Arrow", SPRITES + "Back", stretch(40))]),
         {"name": "Grid", "id": "grid", "components": [span((0, 0), (1, 1), (-80, -(top + bottom)), (0, (bottom - top) / 2))]},
-        coin_counter(rect((1, 1), (-200, -190), (300, 110))),
+        coin_counter(rect((0.5, 0), (0, 205), (320, 100))),
     ], {"firstSelected": None, "backButton": {"ref": "back"}, "ring": {"ref": "focusRing"}})
 
 

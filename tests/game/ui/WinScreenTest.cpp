@@ -35,7 +35,7 @@ const std::vector<Entry> kExample = {{1, -1}, {2, -1}, {3, 5}, {4, 12}};
 /// screen built in code as the game's win menu.
 class WinWorld {
 public:
-    explicit WinWorld(const std::vector<Entry>& catalogue = kExample) {
+    explicit WinWorld(const std::vector<Entry>& catalogue = kExample, const CoinRewardsSO& rewards = {}) {
         ash::Scene& scene = world.scene;
         ash::Node* rosterNode = scene.CreateNode("MonsterManager");
         rosterNode->SetActive(false);
@@ -60,7 +60,7 @@ public:
         coins = coinNode->AddComponent<CoinModule>();
         payout = scene.CreateNode("CoinRewards", coinNode)->AddComponent<WinCoins>();
         payout->rewards.path = "Progression/CoinRewards";
-        payout->rewards.asset = std::make_shared<CoinRewardsSO>();
+        payout->rewards.asset = std::make_shared<CoinRewardsSO>(rewards);
 
         ash::Node* menuNode = scene.CreateNode("MenuWin");
         menuNode->SetActive(false);
@@ -291,19 +291,31 @@ TEST(WinScreenTest, UnlockNextMonsterTakesTheFirstMarkedMonsterStillLocked) {
 }
 
 TEST(WinScreenTest, TheWinsCoinsPopOntoTheBalanceShownBeforeTheWin) {
-    WinWorld w;
-    w.coins->AddCoins(40);
-    w.Win(2);
-    CoinAnimated& counter = *w.menu->coinCounter;
-    const int paid = w.payout->LastPayout().total;
-    ASSERT_GT(paid, 0);
-    EXPECT_EQ(w.menu->tCoinsEarned->text, "+" + std::to_string(paid));
-    EXPECT_EQ(counter._tCoin->text, "40") << "the balance before the win";
-    w.world.Seconds(MenuWin::COIN_DELAY + 0.1f);
-    EXPECT_GT(counter.GetNode().LocalScale().x, 1.05f) << "popping";
-    w.world.Seconds(0.3f);
-    EXPECT_EQ(counter._tCoin->text, std::to_string(40 + paid));
-    EXPECT_FLOAT_EQ(counter.GetNode().LocalScale().x, 1.f);
+    struct Case {
+        const char* name;
+        CoinRewardsSO rewards;
+    } cases[] = {{"a paying win", CoinRewardsSO{}},
+                 {"a win that pays nothing: no pop from an older change",
+                  CoinRewardsSO{.winCoins = 0, .bossWinCoins = 0, .coinsPerRivalKilled = 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinWorld w(kExample, c.rewards);
+        w.coins->AddCoins(40);
+        w.Win(2);
+        CoinAnimated& counter = *w.menu->coinCounter;
+        const int paid = w.payout->LastPayout().total;
+        EXPECT_EQ(w.menu->tCoinsEarned->text, "+" + std::to_string(paid));
+        EXPECT_EQ(counter._tCoin->text, "40") << "the balance before the win";
+        w.world.Seconds(MenuWin::COIN_DELAY + 0.1f);
+        if (paid > 0) {
+            EXPECT_GT(counter.GetNode().LocalScale().x, 1.05f) << "popping";
+        } else {
+            EXPECT_FLOAT_EQ(counter.GetNode().LocalScale().x, 1.f);
+        }
+        w.world.Seconds(0.3f);
+        EXPECT_EQ(counter._tCoin->text, std::to_string(40 + paid));
+        EXPECT_FLOAT_EQ(counter.GetNode().LocalScale().x, 1.f);
+    }
 }
 
 TEST(WinScreenTest, NextLeavesForHome) {
