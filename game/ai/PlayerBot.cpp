@@ -38,6 +38,11 @@ T* InParents(ash::Node* node) {
     return nullptr;
 }
 
+/// Abilities that hit a rival (rather than move or protect the caster).
+bool IsStrike(const AnAbilitySO& ability) {
+    return ability.kind == "MeleeAttack" || ability.kind == "Projectile" || ability.kind == "Beam";
+}
+
 uint32_t Mask(const char* layer) {
     const int index = ash::Layers::NameToLayer(layer);
     return index >= 0 ? 1u << index : 0u;
@@ -171,7 +176,14 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
             };
             auto reach = [](const AbilityHolder* s) { return s && s->ability ? s->ability->range : 0.f; };
             const bool anyReady = ready(primary) || ready(second);
-            const float closeIn = std::max(1.5f, 0.8f * std::max(reach(primary), reach(second)));
+            // Close in to the shortest reach among the blows: a lunge's or a buff's range says nothing about
+            // where a bite lands.
+            float strike = 0.f;
+            for (const AbilityHolder* s : {primary, second})
+                if (s && s->ability && IsStrike(*s->ability.Get()))
+                    strike = strike > 0.f ? std::min(strike, s->ability->range) : s->ability->range;
+            if (strike <= 0.f) strike = std::max(reach(primary), reach(second));
+            const float closeIn = std::max(1.5f, 0.8f * strike);
             const bool low = own->hps() < RETREAT_HEALTH * own->baseHps;
             // A rival that takes no hit for a while is out of the blows' path: back off and come again.
             const ADamageable* body = InParents<ADamageable>(rival);
@@ -200,7 +212,13 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 wanted = glm::length(face) > 1e-4f ? glm::normalize(face) * 0.3f : glm::vec3(0.f);
             }
             // Abilities without reach (shields, heals, speed) work on the monster itself: use them in a fight.
-            auto inReach = [&](const AbilityHolder* s) { return distance <= std::max(reach(s), closeIn + 1.f); };
+            // A blow only where it lands; a lunge from farther than the blows reach, to close the gap.
+            auto inReach = [&](const AbilityHolder* s) {
+                if (!s || !s->ability) return false;
+                if (IsStrike(*s->ability.Get())) return distance <= std::max(reach(s), 1.5f);
+                if (s->ability->kind == "Dash") return distance > closeIn && distance <= reach(s);
+                return distance <= std::max(reach(s), closeIn + 1.f);
+            };
             usePrimary = ready(primary) && inReach(primary);
             useSecond = !usePrimary && ready(second) && inReach(second);
         }

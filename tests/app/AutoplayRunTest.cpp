@@ -24,11 +24,11 @@ AutoplayOptions Options(const TempDataDir& dir, int levels, uint64_t seed) {
     return options;
 }
 
-/// Level 2's player ghost dies 10 s in, the first time that level is played.
+/// Level 2's player ghost dies 2 s in, the first time that level is played.
 void LoseLevelTwoOnce(AutoplayOptions& options) {
     auto lost = std::make_shared<bool>(false);
     options.beforeFrame = [lost](GameSession& session, int level, double seconds) {
-        if (*lost || level != 2 || seconds < 10.0) return;
+        if (*lost || level != 2 || seconds < 2.0) return;
         const Player* player = session.Context().services.player.Get();
         if (PlayerGhost* ghost = player ? player->playerGhost() : nullptr) {
             ghost->Kill();
