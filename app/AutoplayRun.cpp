@@ -5,6 +5,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "game/base/GameContext.h"
 #include "game/core/DataManager.h"
@@ -14,11 +15,11 @@
 #include "game/core/ResourcesManager.h"
 #include "game/entities/EnemyGhost.h"
 #include "game/entities/PlayerGhost.h"
-#include "game/publisher/AdsManager.h"
-#include "game/publisher/VXManager.h"
+#include "game/progression/CoinModule.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace Kestrune::App {
@@ -27,12 +28,14 @@ namespace {
 constexpr float kStep = 1.f / 60.f;
 /// Frames allowed for a menu step (an interstitial, a level being built) before the run gives up.
 constexpr int kStepFrames = 600;
+/// Frames allowed for the home screen's offers (a chest room with its videos, the bonus offer).
+constexpr int kOfferFrames = 60 * 120;
 
 std::string JsonLine(const LevelReport& r) {
     return fmt::format(R"({{"level":{},"template":"{}","boss":{},"result":"{}","seconds":{:.2f},"possessions":{},)"
-                       R"("rivalsKilled":{},"playerDeaths":{},"abilitiesUsed":{}}})",
+                       R"("rivalsKilled":{},"playerDeaths":{},"abilitiesUsed":{},"coins":{}}})",
                        r.level, r.templatePath, r.boss ? "true" : "false", r.result, r.seconds, r.possessions,
-                       r.rivalsKilled, r.playerDeaths, r.abilitiesUsed);
+                       r.rivalsKilled, r.playerDeaths, r.abilitiesUsed, r.coins);
 }
 
 /// Runs frames until `done` holds; false if it never did.
@@ -43,18 +46,6 @@ bool RunUntil(GameSession& session, Done&& done, int maxFrames = kStepFrames) {
         session.RunFrames(1, kStep);
     }
     return done();
-}
-
-/// Changes state the way the menus' buttons do: through the interstitial when one is due.
-void Go(Game& game, GameUtils::VXManager* root, Game::States state) {
-    GameUtils::AdsManager* ads = root ? root->adsManager().Get() : nullptr;
-    Game* target = &game;
-    auto change = [target, state] { target->SetState(state); };
-    if (ads) {
-        ads->ShowInterstitial(change);
-    } else {
-        change();
-    }
 }
 
 }  // namespace
@@ -83,6 +74,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
     }
 
     PlayerBot bot;
+    OfferBot offers;
     LevelReport current;
     // The event belongs to this session, so the listener goes with it at the end of the run.
     EnemyGhost::onEnemyKilled(*game).Subscribe(game, [&current](AGhost*) { ++current.rivalsKilled; });
@@ -95,13 +87,17 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         current.templatePath = resources && resources->mapLast() ? resources->mapLast()->Path() : "";
         current.boss = game->IsBossMap();
         bot.ResetCounters();
+        const CoinModule* wallet = CoinModule::Instance(session.Context()).Get();
+        const int coinsBefore = wallet ? wallet->Total() : 0;
 
-        // The play button, pressed like a finger would (through the interstitial it asks for).
-        if (!RunUntil(session, [&] { return PlayerBot::PressPlay(scene); })) {
+        // The play button, pressed like a finger would (through the interstitial it asks for), once the bot
+        // has dealt with the bonus offer; a chest room it opens is played through before the level starts.
+        if (!RunUntil(session, [&] { return !offers.Tick(scene) && PlayerBot::PressPlay(scene); }, kOfferFrames)) {
             out << R"({"error":"the play button could not be pressed"})" << '\n';
             return result;
         }
-        if (!RunUntil(session, [&] { return game->state() == Game::States::Playing; })) {
+        if (!RunUntil(session, [&] { return !offers.Tick(scene) && game->state() == Game::States::Playing; },
+                      kOfferFrames)) {
             out << R"({"error":"a level did not start"})" << '\n';
             return result;
         }
@@ -123,6 +119,8 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
             session.RunFrames(1, kStep);
         }
         bot.Release(input);
+        if (const CoinModule* wallet = CoinModule::Instance(session.Context()).Get())
+            current.coins = std::max(0, wallet->Total() - coinsBefore);
         current.seconds = session.App().GetTime().GameTime() - start;
         current.abilitiesUsed = bot.AbilitiesUsed();
         switch (game->state()) {
@@ -141,8 +139,14 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
                 out << R"({"error":"the retry button could not be pressed"})" << '\n';
                 return result;
             }
+        } else if (game->state() == Game::States::Win) {
+            if (!RunUntil(session, [&] { return PlayerBot::PressNext(scene); })) {
+                out << R"({"error":"the next button could not be pressed"})" << '\n';
+                return result;
+            }
         } else {
-            Go(*game, services.vxManager.Get(), Game::States::Home);
+            // A level past the time limit has no screen of its own to leave: it is ended here.
+            game->SetState(Game::States::Home);
         }
         if (!RunUntil(session, [&] { return game->state() == Game::States::Home; })) {
             out << R"({"error":"the game did not return home"})" << '\n';
@@ -151,10 +155,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         session.RunFrames(2, kStep);
     }
     result.storedLevel = data->GetLevel();
+    if (const CoinModule* wallet = CoinModule::Instance(session.Context()).Get()) result.coinBalance = wallet->Total();
     const int played = int(result.levels.size());
     out << fmt::format(R"({{"summary":true,"levels":{},"wins":{},"losses":{},"timeouts":{},"meanSeconds":{:.2f},)"
-                       R"("storedLevel":{}}})",
-                       played, wins, losses, timeouts, played ? totalSeconds / played : 0.0, result.storedLevel)
+                       R"("storedLevel":{},"coinBalance":{}}})",
+                       played, wins, losses, timeouts, played ? totalSeconds / played : 0.0, result.storedLevel,
+                       result.coinBalance)
         << '\n';
     session.Quit();
     result.ok = true;

@@ -35,6 +35,8 @@ struct LevelReport {
     int rivalsKilled = 0;
     int playerDeaths = 0;
     int abilitiesUsed = 0;
+    /// What the level paid into the coin wallet (a win's coins; 0 otherwise).
+    int coins = 0;
 };
 
 struct AutoplayResult {
@@ -42,6 +44,8 @@ struct AutoplayResult {
     std::vector<LevelReport> levels;
     /// The stored level number once the run is over.
     int storedLevel = 0;
+    /// The coin balance at the end of the run.
+    int coinBalance = 0;
 };
 
 /// Plays `levels` consecutive levels with the bot on the player's side, as fast as the machine allows, on

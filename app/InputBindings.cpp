@@ -20,6 +20,8 @@ void BindGameActions(ash::Input& input) {
     input.Bind("Play", ash::Binding::Of(ash::GamepadButton::Start));
     input.Bind("Back", ash::Binding::Of(ash::Key::Escape));
     input.Bind("Back", ash::Binding::Of(ash::GamepadButton::Back));
+    input.Bind("Fire1", ash::Binding::Of(ash::Key::LeftCtrl));
+    input.Bind("Fire1", ash::Binding::Of(ash::Key::RightCtrl));
 }
 
 }  // namespace Kestrune::App

@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/InputBindings.h"
+#include "game/ai/OfferBot.h"
 #include "game/ai/PlayerBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -20,7 +21,10 @@
 #include "game/base/GameConfig.h"
 #include "game/core/Game.h"
 #include "game/base/GameContext.h"
+#include "game/base/GamePlatform.h"
+#include "game/hazards/InvisibleForceGun.h"
 #include "game/core/GameSession.h"
+#include "game/progression/ChestManager.h"
 #include "game/ui/FocusGroup.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/GdprManager.h"
@@ -59,8 +63,8 @@ private:
 
 constexpr float kMinimumFrameSeconds = 1.f / 120.f;
 
-/// Window autoplay: the bot presses play on the home screen; a result stays on screen for a moment, then
-/// retry (or, after a win, home) builds the next level.
+/// Window autoplay: the bot presses play on the home screen and closes the adverts; a result stays on screen
+/// for a moment, then retry (or, after a win, next) builds the next level.
 class AutoplayFlow {
 public:
     static constexpr double RESULT_SECONDS = 3.0;
@@ -69,7 +73,10 @@ public:
 
     void Tick(ash::Scene& scene, Game* game, double now) {
         if (!game) return;
+        // The adverts its presses bring up are closed as a player would, with their close button.
+        if (PlayerBot::PressAdvertClose(scene)) return;
         const Game::States state = game->state();
+        if (state == Game::States::Home && _offers.Tick(scene)) return;
         if (state == Game::States::Home && now - _pressedAt >= PRESS_INTERVAL && PlayerBot::PressPlay(scene))
             _pressedAt = now;
         if (state != Game::States::Win && state != Game::States::Lose) {
@@ -78,16 +85,13 @@ public:
         }
         if (_resultSince < 0.0) _resultSince = now;
         if (now - _resultSince < RESULT_SECONDS || now - _pressedAt < PRESS_INTERVAL) return;
-        if (state == Game::States::Lose) {
-            if (PlayerBot::PressRetry(scene)) _pressedAt = now;
-        } else {
-            game->SetState(Game::States::Home);
-        }
+        if (state == Game::States::Lose ? PlayerBot::PressRetry(scene) : PlayerBot::PressNext(scene)) _pressedAt = now;
     }
 
 private:
     double _resultSince = -1.0;
     double _pressedAt = -1e9;
+    OfferBot _offers;
 };
 
 /// The program's keys outside the screens' own: Esc (or the gamepad's back button) leaves a level or the
@@ -120,9 +124,20 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
     return false;
 }
 
+/// Opens a game screen by name over the home screen, for checking it by eye and in screenshots.
+void OpenMenu(GameSession& session, const std::string& name) {
+    Game* game = session.Context().services.game.Get();
+    if (!game || game->state() != Game::States::Home) return;
+    if (name == "lose") game->SetState(Game::States::Lose);
+    else if (name == "chests") {
+        if (ChestManager* room = ChestManager::Instance(session.Context()).Get()) room->OpenRoom();
+    } else if (AMenu* menu = game->menuMonster.Get()) menu->Display();
+}
+
 }  // namespace
 
-int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
+int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir,
+              const std::function<void(GameSession&, int frame)>& beforeFrame) {
     const bool screenshot = !options.screenshot.empty();
     // An asked size is kept exactly (it is there to check and measure at that size); the default one
     // shrinks to fit the screen.
@@ -167,6 +182,8 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
         ASH_LOG_ERROR("app", "the scene '{}' could not be loaded", options.scene);
         return 1;
     }
+    // The desktop testing tool: hold Ctrl to push the body under the mouse pointer.
+    if (!GamePlatform::IsStoreBuild()) AttachForceGun(scene);
 
     GameUtils::VXManager* publisher = session.Context().services.vxManager.Get();
     if (publisher && !options.language.empty())
@@ -192,6 +209,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             app.SetPaused(!focused);
         }
         session.Context().platform.SetScreen(ScreenSize{window->DrawableSize().x, window->DrawableSize().y});
+        if (!options.menu.empty() && frames == 1) OpenMenu(session, options.menu);
         if (options.play && frames == 1)
             if (Game* game = session.Context().services.game.Get(); game && game->state() == Game::States::Home)
                 game->SetState(Game::States::Playing);
@@ -199,6 +217,7 @@ int RunWindow(const AppOptions& options, const std::filesystem::path& dataDir) {
             bot.Tick(scene, input);
             autoplayFlow.Tick(scene, session.Context().services.game.Get(), app.GetTime().RealTime());
         }
+        if (beforeFrame) beforeFrame(session, frames);
         // A screenshot run uses the manual clock so the picture does not depend on the machine's speed.
         app.Frame(screenshot ? 1.f / 60.f : clock.Tick());
         // After the frame: the panels are built at the publisher's start, and ads need a few seconds to load.

@@ -74,12 +74,19 @@ void UISystem::Visit(Node& node, const Rect& parentRect, Walk walk) {
         rect = rt->Layout(parentRect);
         // The node's own scale (a punch or a pop-in) scales the box around its pivot.
         const glm::vec2 scale(node.LocalScale());
-        if (scale != glm::vec2(1.f)) {
+        // Scaled to nothing (a button hidden before it pops in): texts keep their minimum size whatever
+        // the box, so the subtree would otherwise still draw, take taps and keyboard focus.
+        if (scale.x == 0.f || scale.y == 0.f) walk.collapsed = true;
+        if (scale != glm::vec2(1.f) || walk.collapsed) {
             const glm::vec2 pivotAt = rect.min + rect.size * rt->pivot;
-            rect.size *= scale;
+            rect.size = walk.collapsed ? glm::vec2(0.f) : rect.size * scale;
             rect.min = pivotAt - rect.size * rt->pivot;
         }
         rt->SetWorldRect(rect);
+    }
+    if (walk.collapsed) {
+        for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), rect, walk);
+        return;
     }
     if (auto* group = node.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
         walk.alpha *= group->alpha;

@@ -80,6 +80,8 @@ private:
         float toScreen;
         bool worldSpace;
         glm::mat4 transform;
+        /// Below an element scaled to nothing: laid out as empty boxes, neither drawn nor hit.
+        bool collapsed = false;
     };
 
     void LayoutPass(Scene& scene);

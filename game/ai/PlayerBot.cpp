@@ -13,7 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "game/base/GameContext.h"
 #include "game/combat/AbilityHolder.h"
+#include "game/combat/Boss.h"
 #include "game/core/Cam.h"
+#include "game/core/Map.h"
 #include "game/core/Player.h"
 #include "game/entities/ADamageable.h"
 #include "game/entities/EnemyGhost.h"
@@ -23,6 +25,10 @@
 #include "game/core/Game.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLose.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/VXManager.h"
+#include "game/publisher/sim/SimulatedAdService.h"
+#include "game/ui/MenuWin.h"
 
 #include <glm/geometric.hpp>
 
@@ -105,6 +111,18 @@ ash::Node* PlayerBot::NearestRival(ash::Scene& scene, const Monster* own, glm::v
     return best;
 }
 
+const Boss* PlayerBot::LevelBoss(ash::Scene& scene) {
+    Game* game = GameContext::Of(scene).services.game.Get();
+    Map* map = game ? game->map().Get() : nullptr;
+    // One search per level: the boss is authored in the level and never comes back once dead.
+    if (map != _searchedLevel.Get()) {
+        _searchedLevel = map;
+        _boss = map ? map->GetNode().FindInSubtree<Boss>(true) : nullptr;
+    }
+    const Boss* boss = _boss.Get();
+    return boss && boss->isAlive() ? boss : nullptr;
+}
+
 glm::vec3 PlayerBot::SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to) {
     const ash::NavSystem* nav = ash::NavSystem::Of(scene);
     const ash::NavMesh* mesh = nav ? nav->Current() : nullptr;
@@ -169,8 +187,11 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         const glm::vec3 at = own->GetNode().Position();
         primary = SlotOf(own->primaryAbility);
         second = SlotOf(own->secondAbility);
-        if (ash::Node* rival = NearestRival(scene, own, at)) {
-            const float distance = glm::distance(rival->Position(), at);
+        // On a boss level the boss is the target: its death wins. Its bulk counts against the distance.
+        const Boss* boss = LevelBoss(scene);
+        ash::Node* rival = boss ? &boss->GetNode() : NearestRival(scene, own, at);
+        if (rival) {
+            const float distance = glm::distance(rival->Position(), at) - (boss ? boss->BodyRadius() : 0.f);
             auto ready = [](const AbilityHolder* s) {
                 return s && s->ability && s->abilityState() == AbilityHolder::AbilityState::Ready;
             };
@@ -256,11 +277,28 @@ bool PlayerBot::PressPlay(ash::Scene& scene) {
     return play && TapButton(scene, *play);
 }
 
+bool PlayerBot::PressNext(ash::Scene& scene) {
+    const Game* game = GameContext::Of(scene).services.game.Get();
+    auto* win = game ? dynamic_cast<MenuWin*>(game->menuWin.Get()) : nullptr;
+    ash::Button* next = win && win->IsDisplayed() ? win->bNext.Get() : nullptr;
+    return next && TapButton(scene, *next);
+}
+
 bool PlayerBot::PressRetry(ash::Scene& scene) {
     const Game* game = GameContext::Of(scene).services.game.Get();
     auto* lose = game ? dynamic_cast<MenuLose*>(game->menuLose.Get()) : nullptr;
     ash::Button* retry = lose && lose->IsDisplayed() ? lose->bRetry.Get() : nullptr;
     return retry && TapButton(scene, *retry);
+}
+
+bool PlayerBot::PressAdvertClose(ash::Scene& scene) {
+    const GameUtils::VXManager* root = GameContext::Of(scene).services.vxManager.Get();
+    const auto* ads = root ? root->GetNode().GetComponent<GameUtils::SimulatedAdService>() : nullptr;
+    // A rewarded video is watched to its end: closed early it pays nothing (no chest, no bonus).
+    const GameUtils::AdsManager* layer = root ? root->adsManager().Get() : nullptr;
+    if (ads && layer && layer->rewardedVisible() && ads->AdRemaining() > 0.f) return false;
+    ash::Button* close = ads && ads->IsAdOnScreen() ? ads->Overlay().CloseButton() : nullptr;
+    return close && TapButton(scene, *close);
 }
 
 }  // namespace Kestrune

@@ -17,6 +17,8 @@ class Scene;
 namespace Kestrune {
 
 class AbilityHolder;
+class Boss;
+class Map;
 class Monster;
 
 /// Plays the player's side through the same stick and buttons a person uses: the free ghost floats to the
@@ -43,8 +45,13 @@ public:
     // The screens between levels, pressed through the interface like a finger (see TapButton).
     /// The home screen's play button; false when it is not there to press (hidden, covered, not home).
     static bool PressPlay(ash::Scene& scene);
+    /// The win screen's next button; false until it popped in (the experience panel closed).
+    static bool PressNext(ash::Scene& scene);
     /// The lose screen's retry button.
     static bool PressRetry(ash::Scene& scene);
+    /// The close button of the advert on screen, once it shows (a window has no simulated viewer to do it); a
+    /// rewarded video only once it has played to its end.
+    static bool PressAdvertClose(ash::Scene& scene);
 
     /// Ability uses the game accepted since the last reset.
     int AbilitiesUsed() const { return _abilitiesUsed; }
@@ -58,6 +65,8 @@ private:
     ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);
     /// The nearest living rival (a rival's monster or a free rival ghost), other than `own`.
     ash::Node* NearestRival(ash::Scene& scene, const Monster* own, glm::vec3 from);
+    /// The living boss of the level being played, or nullptr.
+    const Boss* LevelBoss(ash::Scene& scene);
     glm::vec3 SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to);
     static bool GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction);
     void Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted);
@@ -74,8 +83,12 @@ private:
     float _lastRivalHps = 0.f;
     double _lastProgress = 0.0;
     double _backOffUntil = -1.0;
+    ash::Ref<Map> _searchedLevel;
+    ash::Ref<Boss> _boss;
 };
 
 }  // namespace Kestrune
 #include "game/combat/AbilityHolder.h"
+#include "game/combat/Boss.h"
+#include "game/core/Map.h"
 #include "engine/scene/Node.h"

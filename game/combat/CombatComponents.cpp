@@ -6,6 +6,7 @@
 #include "game/combat/AbilityCatalogue.h"
 #include "game/combat/AbilityHolder.h"
 #include "game/combat/Beam.h"
+#include "game/combat/Boss.h"
 #include "game/combat/BeamDamageTrigger.h"
 #include "game/combat/DamageTrigger.h"
 #include "game/combat/ExplosiveBox.h"
@@ -26,6 +27,7 @@ void RegisterCombatTypes(ash::Resources& resources) {
     registry.Register<DamageTrigger>();
     registry.Register<ExplosiveBox>();
     registry.Register<TimedDestroy>();
+    registry.Register<Boss>();
     registry.Register<GameController>();
     using S = AbilityHolder::AbilityState;
     registry.RegisterEnum<S>({{"InCooldown", S::InCooldown}, {"Active", S::Active}, {"Ready", S::Ready}});

@@ -40,19 +40,27 @@ public:
     virtual void SetShowXP(bool value) = 0;
 };
 
-/// Implemented by the win screen: the unlock preview toward the next monster, started by the home menu on a
-/// win unless the experience panel starts it when it closes.
-class IWinMenu {
-public:
-    virtual ~IWinMenu() = default;
-    virtual void ShowPrevision() = 0;
-};
-
 /// Implemented by the in-play menu: its monster panel is reset whenever a new level is built.
 class IInPlayMenu {
 public:
     virtual ~IInPlayMenu() = default;
     virtual void ResetMonsterPanel() = 0;
+};
+
+/// Implemented by the win screen: the experience panel that a won level opens and the unlock preview toward
+/// the next monster, started by the home menu on a win unless the experience panel starts it when it closes.
+class IWinMenu {
+public:
+    virtual ~IWinMenu() = default;
+    /// Opens the experience panel of the selected monster for `duration` seconds, counting from `lastXP`;
+    /// the next button stays hidden until it closes. Asked during the win notification: the panel opens
+    /// when the screen shows.
+    virtual void OpenExperiencePanel(float lastXP, float duration) = 0;
+    /// Runs the unlock preview once for this showing of the screen (later requests are ignored, so the bar
+    /// never runs twice); asked before the screen shows, it runs when the screen shows.
+    virtual void ShowPrevision() = 0;
+    /// Brings the next button back once the experience panel closed.
+    virtual void ShowNextBt() = 0;
 };
 
 }  // namespace Kestrune

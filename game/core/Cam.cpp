@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/DataManager.h"
 #include "game/core/Map.h"
+#include "game/combat/Boss.h"
 
 namespace Kestrune {
 
@@ -67,18 +68,12 @@ void Cam::VCamBossLookAt(ash::Node* target) {
 
 namespace {
 
-/// The level's boss: its node is tagged "Boss".
+/// The level's living boss, if the level has one.
 ash::Node* FindBoss(const Game& game) {
     const Map* map = game.map().Get();
     if (!map) return nullptr;
-    std::vector<ash::Node*> pending{&map->GetNode()};
-    while (!pending.empty()) {
-        ash::Node* node = pending.back();
-        pending.pop_back();
-        if (node->HasTag("Boss") && !node->IsDestroying()) return node;
-        for (size_t i = 0; i < node->ChildCount(); ++i) pending.push_back(node->Child(i));
-    }
-    return nullptr;
+    const Boss* boss = map->GetNode().FindInSubtree<Boss>(true);
+    return boss && boss->isAlive() && !boss->GetNode().IsDestroying() ? &boss->GetNode() : nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/combat/CombatComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/entities/EntityComponents.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/progression/ProgressionComponents.h"
 #include "game/publisher/PublisherComponents.h"
 #include "game/ui/UIComponents.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(ash::Resources& resources) {
     RegisterAiTypes(resources);
     RegisterProgressionTypes(resources);
     RegisterUiTypes(resources);
+    RegisterHazardTypes(resources);
     GameUtils::RegisterPublisherComponents(registry);
 }
 

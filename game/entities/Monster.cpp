@@ -9,6 +9,7 @@
 #include "game/core/Game.h"
 #include "game/entities/EntitySounds.h"
 #include "game/entities/VfxManager.h"
+#include "game/ui/HpBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,20 +30,12 @@ VfxManager* Effects(const VXBehaviour& from) {
 }  // namespace
 
 void Monster::OnStart() {
-    if (const ash::Node* bar = hpBar.Get()) {
-        std::vector<ash::UIImage*> images;
-        bar->FindAllInSubtree(images, true);
-        for (ash::UIImage* image : images)
-            if (image->fillMethod != ash::FillMethod::None) {
-                _barFill = image;
-                break;
-            }
-    }
+    if (ash::Node* bar = hpBar.Get()) _bar = bar->GetComponent<HpBar>();
     SetMonsterState(MonsterState::Inanimate);
 }
 
 void Monster::UpdateBar() {
-    if (ash::UIImage* fill = _barFill.Get()) fill->fillAmount = BarFill();
+    if (HpBar* bar = _bar.Get()) bar->UpdateBar(baseHps, hps());
 }
 
 float Monster::BarFill() const { return baseHps > 0.f ? std::clamp(hps() / baseHps, 0.f, 1.f) : 0.f; }

@@ -12,7 +12,6 @@ namespace ash {
 class Animator;
 class Node;
 class Outline;
-class UIImage;
 }  // namespace ash
 
 namespace Kestrune {
@@ -20,6 +19,7 @@ namespace Kestrune {
 class AGhost;
 class ATargetDetector;
 class ComeToLife;
+class HpBar;
 class MvtController;
 class PlayerMulti;
 
@@ -101,7 +101,7 @@ class Monster : public ADamageable {
 
     /// Where possession effects play: `fxPos`, or the monster itself.
     const ash::Node& FxNode() const;
-    /// The health bar's fill follows the hit points (the bar's first filled image).
+    /// The health bar (the HpBar on `hpBar`) shows the hit points.
     void UpdateBar();
     float BarFill() const;
 
@@ -114,7 +114,7 @@ private:
     void SetLayerOfBody(const char* layerName);
 
     MonsterState _monsterState = MonsterState::None;
-    ash::Ref<ash::UIImage> _barFill;
+    ash::Ref<HpBar> _bar;
     ash::Ref<AGhost> _myGhost;
     bool _wasPossessed = false;
     bool _rivalOutline = false;
@@ -123,7 +123,7 @@ private:
 }  // namespace Kestrune
 
 #include "engine/anim/Animator.h"
-#include "engine/ui/UIImage.h"
+#include "game/ui/HpBar.h"
 #include "engine/render/Outline.h"
 #include "game/ai/ATargetDetector.h"
 #include "game/entities/AGhost.h"

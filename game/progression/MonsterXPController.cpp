@@ -50,6 +50,8 @@ void MonsterXPController::ScoreResult() {
         roster->SaveData();
     }
     _panelTime = gains ? PANEL_TIME_GAIN : PANEL_TIME_FULL;
+    if (Game* game = GAME().Get())
+        if (auto* win = dynamic_cast<IWinMenu*>(game->menuWin.Get())) win->OpenExperiencePanel(_lastXP, _panelTime);
 }
 
 void MonsterXPController::CheckShowXP() {

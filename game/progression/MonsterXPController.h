@@ -27,7 +27,7 @@ class MonsterXPController : public VXBehaviour {
 
     /// Starts measuring a level.
     void Play();
-    /// Credits the won level's experience to the selected monster.
+    /// Credits the won level's experience to the selected monster and opens the win screen's experience panel.
     void ScoreResult();
     /// Whether the selected monster can still gain experience (the home menu's cue for the win screen).
     void CheckShowXP();

@@ -7,6 +7,16 @@
 #include "game/progression/CoinModule.h"
 #include "game/progression/CoinRewardsSO.h"
 #include "game/progression/WinCoins.h"
+#include "game/progression/BonusKinds.h"
+#include "game/progression/BonusModule.h"
+#include "game/progression/BonusTable.h"
+#include "game/progression/Chest.h"
+#include "game/progression/ChestManager.h"
+#include "game/progression/ChestRewardTable.h"
+#include "game/progression/CoinReward.h"
+#include "game/progression/ExcludeBonus.h"
+#include "game/progression/RewardController.h"
+#include "game/progression/UI_ChestButton.h"
 
 namespace Kestrune {
 
@@ -17,6 +27,18 @@ void RegisterProgressionTypes(ash::Resources& resources) {
     registry.Register<CoinAnimated>();
     registry.Register<WinCoins>();
     resources.RegisterDataAsset<CoinRewardsSO>();
+    registry.Register<ChestManager>();
+    registry.Register<Chest>();
+    registry.Register<UI_ChestButton>();
+    registry.Register<RewardController>();
+    registry.Register<CoinReward>();
+    registry.Register<BonusModule>();
+    registry.Register<MonsterBonus>();
+    registry.Register<Bear>();
+    registry.Register<Hotdog>();
+    registry.Register<ExcludeBonus>();
+    resources.RegisterDataAsset<ChestRewardTable>();
+    resources.RegisterDataAsset<BonusTable>();
 }
 
 }  // namespace Kestrune

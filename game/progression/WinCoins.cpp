@@ -21,7 +21,8 @@ WinCoins::Payout WinCoins::Compute(const CoinRewardsSO& amounts, bool boss, int3
 }
 
 void WinCoins::OnCreate() {
-    VXBehaviour::OnCreate();
+    VXSingleton<WinCoins>::OnCreate();
+    if (!IsSingletonInstance()) return;
     const std::string file = rewards.path.empty() ? std::string("(no file)") : rewards.path + ".json";
     if (const CoinRewardsSO* authored = rewards.asset.get()) {
         _amounts = authored->Validated([&file](std::string_view field, std::string_view message) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/TypeInfo.h"
-#include "game/base/VXBehaviour.h"
+#include "game/base/VXSingleton.h"
 #include "game/progression/CoinRewardsSO.h"
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 namespace Kestrune {
 
 /// Pays a won level in coins: the base amount of the level's kind plus an amount per rival ghost killed
-/// during it, credited to the wallet as the win is announced (before the win screen shows it).
-class WinCoins : public VXBehaviour {
+/// during it, credited to the wallet as the win is announced (before the win screen shows it). One per
+/// session, on an object of its own (a duplicate removes its object).
+class WinCoins : public VXSingleton<WinCoins> {
     ASH_COMPONENT(WinCoins)
 
     /// The amounts; missing, unreadable or out-of-range values fall back to the defaults (reported).

@@ -41,7 +41,7 @@ void FocusGroup::OnEnable() {
     std::vector<ash::Ref<FocusGroup>>& groups = Shown();
     std::erase_if(groups, [this](const ash::Ref<FocusGroup>& g) { return g == nullptr || g.Get() == this; });
     groups.push_back(this);
-    _openedFrame = GetTime().FrameCount();
+    _openedAt = GetTime().RealTime();
     _focused = nullptr;
     _ringShown = false;
     _stickHeld = true;  // a stick already pushed when the screen opens must be let go first
@@ -67,8 +67,7 @@ void FocusGroup::OnUpdate() {
     ash::Input* input = scene ? scene->GetSystem<ash::Input>() : nullptr;
     if (!input) return;
     const Command command = ReadCommand(*input);
-    // The press that opened this screen belongs to the screen below it.
-    const bool fresh = GetTime().FrameCount() == _openedFrame;
+    const bool fresh = GetTime().RealTime() - _openedAt < OPEN_GRACE;
     if (command != Command::None && !fresh && Top(*scene) == this && !CoveredByPublisher()) Apply(command);
     if (_focused && !Focusable(*_focused)) _focused = _ringShown ? DefaultButton() : nullptr;
     PlaceRing();

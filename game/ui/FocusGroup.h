@@ -17,11 +17,14 @@ namespace Kestrune {
 /// Keyboard and gamepad control of a screen's buttons: the arrows (or WASD, the pad's cross or left stick)
 /// move a focus ring to the nearest shown button in that direction, Enter / Space / pad A or Start press
 /// the focused one (the first-selected one before any move), and Escape / pad B or Back press the back
-/// button. Put one on each menu's root; the screen opened last among those shown takes the keys, and none
-/// does while a publisher panel or an advert covers the game.
+/// button. Put one on each menu's root; the screen opened last among those shown takes the keys (from a
+/// moment after it opened), and none does while a publisher panel or an advert covers the game.
 class FocusGroup : public VXBehaviour {
     ASH_COMPONENT(FocusGroup)
 
+    /// Real seconds after a screen opens before it takes keys: the press that opened it, and the buttons
+    /// still being hammered in the fight that just ended, belong to what came before.
+    static constexpr double OPEN_GRACE = 0.3;
     /// Stick deflection that counts as a press, and the one below which it counts as let go.
     static constexpr float STICK_PRESS = 0.6f;
     static constexpr float STICK_RELEASE = 0.3f;
@@ -72,7 +75,7 @@ private:
     ash::Ref<ash::Button> _focused;
     bool _ringShown = false;
     bool _stickHeld = false;
-    uint64_t _openedFrame = 0;
+    double _openedAt = 0.0;
 };
 
 }  // namespace Kestrune

@@ -1,6 +1,7 @@
 #include "game/ui/MenuHome.h"
 
 #include "game/core/DataManager.h"
+#include "game/progression/ChestManager.h"
 #include "game/progression/MonsterManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/I18nManager.h"
@@ -8,6 +9,7 @@
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
 #include "game/ui/AdSteps.h"
+#include "game/ui/MenuSounds.h"
 #include "game/ui/MenuMonster.h"
 
 namespace Kestrune {
@@ -62,15 +64,20 @@ void MenuHome::OnUpdate() {
 void MenuHome::UpdateLevelText() {
     ash::UIText* text = tLevel.Get();
     const DataManager* data = DATAMANAGER().Get();
+    const Game* game = GAME().Get();
     GameUtils::VXManager* root = VXMANAGER().Get();
     const GameUtils::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
     if (!text || !data) return;
     const int level = data->GetLevel();
+    // The level behind this screen is built after it is shown: the boss flag is read again every frame.
+    const bool boss = game && game->IsBossMap();
     const std::string language = i18n ? i18n->GetLanguage() : "";
-    if (level == _shownLevel && language == _shownLanguage) return;
+    if (level == _shownLevel && boss == _shownBoss && language == _shownLanguage) return;
     _shownLevel = level;
+    _shownBoss = boss;
     _shownLanguage = language;
-    text->text = (i18n ? i18n->GetString("Level") : std::string("Level")) + " " + std::to_string(level);
+    const std::string key = boss ? "Boss level" : "Level";
+    text->text = (i18n ? i18n->GetString(key) : key) + " " + std::to_string(level);
 }
 
 void MenuHome::OnAfterUpdate() {
@@ -82,6 +89,12 @@ void MenuHome::OnAfterUpdate() {
 }
 
 void MenuHome::Play() {
+    PlayClick(*this);
+    // A chest room that is due takes the press: play goes on when the player leaves the room.
+    if (ChestManager* room = ChestManager::Instance(*this).Get(); room && room->IsRoomDue()) {
+        room->ShowChest();
+        return;
+    }
     ash::Ref<Game> target = GAME();
     AfterInterstitial(*this, [target] {
         // The player may have left home while the advert ran (a back key, a second press).
@@ -91,11 +104,13 @@ void MenuHome::Play() {
 }
 
 void MenuHome::OpenSettings() {
+    PlayClick(*this);
     GameUtils::VXManager* root = VXMANAGER().Get();
     if (GameUtils::SettingManager* settings = root ? root->settingManager().Get() : nullptr) settings->Show();
 }
 
 void MenuHome::OpenMonsterMenu() {
+    PlayClick(*this);
     if (Game* game = GAME().Get())
         if (AMenu* monsters = game->menuMonster.Get()) monsters->Display();
 }

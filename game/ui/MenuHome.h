@@ -23,7 +23,7 @@ class MenuHome : public AMenu, public IHomeMenu {
     ash::Ref<AMenu> bonusMenu;
     ash::Ref<ash::Button> bMonsterMenu;
     ash::Ref<ash::UIImage> iMonster;
-    /// "Level 7" above the arena; optional.
+    /// "Level 7" (or "Boss level 9") above the arena; optional.
     ash::Ref<ash::UIText> tLevel;
 
     template <class F>
@@ -63,6 +63,7 @@ private:
 
     bool _showXP = false;
     int _shownLevel = -1;
+    bool _shownBoss = false;
     std::string _shownLanguage;
 };
 

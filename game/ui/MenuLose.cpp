@@ -2,6 +2,7 @@
 
 #include "game/core/Game.h"
 #include "game/ui/AdSteps.h"
+#include "game/ui/MenuSounds.h"
 
 namespace Kestrune {
 
@@ -11,6 +12,7 @@ void MenuLose::OnCreate() {
 }
 
 void MenuLose::Retry() {
+    PlayClick(*this);
     ash::Ref<Game> target = GAME();
     AfterInterstitial(*this, [target] {
         if (Game* game = target.Get(); game && game->state() == Game::States::Lose)

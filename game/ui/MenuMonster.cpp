@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/DataManager.h"
 #include "game/progression/MonsterManager.h"
+#include "game/ui/FocusGroup.h"
+#include "game/ui/MenuSounds.h"
 #include "game/ui/UI_MonsterButton.h"
 
 #include <algorithm>
@@ -14,7 +17,10 @@ namespace Kestrune {
 
 void MenuMonster::OnCreate() {
     AMenu::OnCreate();
-    if (ash::Button* back = _backButton.Get()) back->onClick.Subscribe(this, [this] { Hide(); });
+    if (ash::Button* back = _backButton.Get()) back->onClick.Subscribe(this, [this] {
+            PlayClick(*this);
+            Hide();
+        });
 }
 
 void MenuMonster::OnDisplay() {
@@ -23,6 +29,14 @@ void MenuMonster::OnDisplay() {
         Init();
     }
     UpdateMenu();
+    // Keys start from the monster that is selected now.
+    if (auto* focus = GetNode().GetComponent<FocusGroup>(); focus && _currentButton)
+        focus->firstSelected = _currentButton->button();
+    // Place the cells now: a frame with every cell stacked in the middle would show, and take taps.
+    if (ash::UISystem* ui = GetScene()->GetSystem<ash::UISystem>()) {
+        ui->Layout(*GetScene());
+        LayoutGrid();
+    }
 }
 
 void MenuMonster::OnHidden() { _onClose.Raise(); }

@@ -3,7 +3,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/progression/MonsterManager.h"
+#include "game/publisher/I18nManager.h"
+#include "game/publisher/VXManager.h"
 #include "game/ui/AdSteps.h"
+#include "game/ui/MenuSounds.h"
 
 #include <string>
 
@@ -36,6 +39,7 @@ void UI_MonsterButton::Init(std::shared_ptr<const ash::Sprite> icon, std::shared
 void UI_MonsterButton::UpdateButton(bool isLocked, bool isReward) {
     Show(_monsterImage, !isLocked);
     if (ash::Node* lock = _lockObj.Get()) lock->SetActive(isLocked);
+    if (isLocked) ShowUnlockLevel();
     _isLocked = isLocked;
     _isReward = isReward;
     Show(_selectImage, !isLocked);
@@ -49,7 +53,16 @@ void UI_MonsterButton::UpdateButton(bool isLocked, bool isReward) {
 }
 
 void UI_MonsterButton::SetUnlockLevel(int level) {
-    if (ash::UIText* text = _lockLevelText.Get()) text->text = std::to_string(level);
+    _unlockLevel = level;
+    ShowUnlockLevel();
+}
+
+void UI_MonsterButton::ShowUnlockLevel() {
+    ash::UIText* text = _lockLevelText.Get();
+    if (!text || _unlockLevel < 0) return;
+    GameUtils::VXManager* root = VXMANAGER().Get();
+    const GameUtils::I18nManager* i18n = root ? root->i18nManager().Get() : nullptr;
+    text->text = (i18n ? i18n->GetString("Level") : std::string("Level")) + " " + std::to_string(_unlockLevel);
 }
 
 void UI_MonsterButton::Pulse() {
@@ -76,12 +89,15 @@ void UI_MonsterButton::Unselect() {
 }
 
 void UI_MonsterButton::SelectMonster() {
-    if (!_isLocked) Select();
+    if (_isLocked) return;
+    PlayClick(*this);
+    Select();
 }
 
 void UI_MonsterButton::UnlockEvolution() {
     // The control is hidden on a locked or evolved monster; a press that still reaches it changes nothing.
     if (_isLocked || !_isReward) return;
+    PlayClick(*this);
     ash::Ref<UI_MonsterButton> self = this;
     AfterRewarded(*this, [self](bool ok) {
         UI_MonsterButton* button = self.Get();
@@ -89,6 +105,7 @@ void UI_MonsterButton::UnlockEvolution() {
         if (MonsterManager* roster = MonsterManager::Instance(*button).Get()) roster->SetMonsterLevel(button->_id, 1);
         button->UpdateButton(false, false);
         button->Select();
+        PlayEvolved(*button);
     });
 }
 

@@ -51,7 +51,7 @@ class UI_MonsterButton : public VXBehaviour {
     void Init(std::shared_ptr<const ash::Sprite> icon, std::shared_ptr<const ash::Sprite> monsterReward, int id);
     /// Shows the lock or the monster, and the evolve control when `isReward` and not locked.
     void UpdateButton(bool isLocked, bool isReward);
-    /// The level at which a locked monster opens, written on the lock.
+    /// The level at which a locked monster opens, written on the lock ("Level 6", in the player's language).
     void SetUnlockLevel(int level);
     /// Marks this button selected and tells the menu.
     void Select();
@@ -73,11 +73,13 @@ protected:
 
 private:
     void Pulse();
+    void ShowUnlockLevel();
 
     ash::Ref<ash::Button> _button;
     bool _isLocked = false;
     bool _isReward = false;
     int _id = 0;
+    int _unlockLevel = -1;
     ash::Event<UI_MonsterButton*> _onSelect;
 };
 

@@ -30,7 +30,7 @@ TEST(AppOptions, ModeFollowsTheDisplayUnlessAsked) {
 TEST(AppOptions, ValuesAreRead) {
     const ParseResult r = ParseCommandLine(
         {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--scene", "Scenes/Other", "--panel",
-         "rewarded", "--language", "KO"},
+         "rewarded", "--language", "KO", "--menu", "monsters"},
         false);
     ASSERT_TRUE(r.options) << r.message;
     EXPECT_EQ(r.options->frames, 120);
@@ -40,6 +40,7 @@ TEST(AppOptions, ValuesAreRead) {
     EXPECT_EQ(r.options->width, 0) << "no --size: the game's portrait default";
     EXPECT_EQ(r.options->panel, "rewarded");
     EXPECT_EQ(r.options->language, "KO");
+    EXPECT_EQ(r.options->menu, "monsters");
     const ParseResult shot = ParseCommandLine({"--screenshot", "a.png"}, true);
     EXPECT_EQ(shot.options->frames, 60) << "a screenshot needs frames to render";
     const ParseResult landscape = ParseCommandLine({"--size", "1280x720"}, true);
@@ -67,6 +68,7 @@ TEST(AppOptions, MistakesAndHelpExitWithoutRunning) {
         {{"--size", "99999x10"}, true},
         {{"--size", "axb"}, true},
         {{"--panel", "shop"}, true},
+        {{"--menu", "shop"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -8,8 +8,11 @@ endif()
 # folder|include prefixes it must not use, comma-separated
 set(rules
     "engine|game/"
-    "game/base|game/core/,game/publisher/,game/entities/,game/combat/,game/ai/,game/progression/,game/ui/"
-    "game/publisher|game/core/,game/entities/,game/combat/,game/ai/,game/progression/,game/ui/")
+    "game/base|game/core/,game/publisher/,game/entities/,game/combat/,game/ai/,game/progression/,game/ui/,game/hazards/"
+    "game/publisher|game/core/,game/entities/,game/combat/,game/ai/,game/progression/,game/ui/,game/hazards/"
+    "game/entities|game/hazards/"
+    "game/combat|game/hazards/"
+    "game/ai|game/hazards/")
 
 set(violations "")
 foreach(rule IN LISTS rules)

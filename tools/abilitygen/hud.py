@@ -61,6 +61,25 @@ def marker(name, id_, pos):
     return {"name": name, "id": id_, "components": [rect((0.5, 1), pos, (10, 10))]}
 
 
+def warning_stripe(name, id_, y):
+    """Hazard tape along one edge of the boss banner: dark blocks on yellow, so its slide reads."""
+    blocks = [{"name": f"Block{i}", "components": [rect((0, 0.5), (30 + i * 90, 0), (44, 30)), image("#1A1A1A")]}
+              for i in range(12)]
+    return {"name": name, "id": id_, "components": [rect((0.5, y), (0, 0), (1080, 30)), image("#FFD21E")],
+            "children": blocks}
+
+
+def boss_warning():
+    """Shown by the HUD when a boss level starts; WarningBoss slides the stripes and puts it away."""
+    return {"name": "BossWarning", "id": "warning", "active": False,
+            "components": [rect((0.5, 1), (0, -560), (980, 190)), image("#C0202AE8"),
+                           {"type": "WarningBoss", "fields": {"warningUp": {"ref": "warningUp"},
+                                                              "warningDown": {"ref": "warningDown"},
+                                                              "slideDistance": 45}}],
+            "children": [warning_stripe("WarningUp", "warningUp", 1), warning_stripe("WarningDown", "warningDown", 0),
+                         {"name": "Label", "components": [stretch(60), text("BOSS INCOMING!", 84)]}]}
+
+
 def menu_game():
     panel_y = -800
     return {
@@ -79,9 +98,7 @@ def menu_game():
             button("Back", "back", (0, 1), (130, -150), (170, 170), "#1C2230D0", "<", 90),
             # Below the publisher's settings button, which holds the top right corner.
             button("Skip", "skip", (1, 1), (-190, -330), (300, 150), "#F0A020F0", "SKIP", 64, None),
-            {"name": "BossWarning", "id": "warning", "active": False,
-             "components": [rect((0.5, 1), (0, -560), (980, 170)), image("#C0202AE0")],
-             "children": [{"name": "Label", "components": [stretch(40), text("BOSS INCOMING!", 84)]}]},
+            boss_warning(),
             {"name": "MonsterPanel", "id": "hud", "components": [
                 stretch(), {"type": "Hud", "fields": {
                     "holderR": {"ref": "holderR"}, "holderL": {"ref": "hubL"}, "evolveButton": {"ref": "evolve"},

@@ -18,6 +18,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
 
+import hazards  # noqa: E402
+
 WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
@@ -61,6 +63,7 @@ class Level:
         self.bounds = [math.inf, math.inf, -math.inf, -math.inf]  # min x, min z, max x, max z
         self.counts = {}
         self.props = []
+        self.hazards = []         # tools/levelgen/hazards.py
 
     def _box(self, prefix, tag, center, size, rotation=None):
         index = self.counts.get(prefix, 0)
@@ -167,7 +170,7 @@ class Level:
                 {"name": "Rivals", "children": self.rival_ghosts()},
                 {"name": "KillZones", "children": [kill]},
                 {"name": "Props", "children": self.props},
-            ],
+            ] + ([{"name": "Hazards", "children": self.hazards}] if self.hazards else []),
         }
 
 
@@ -381,6 +384,10 @@ def with_crates(level, *places):
 
 
 def normal_levels():
+    return hazards.place(plain_normal_levels(), ROSTER_SIZE)
+
+
+def plain_normal_levels():
     return cast([
         with_crates(square("Map0", 24, [(-5, 3), (5, 3)]), (-7, -6), (7, -6)),
         round_arena("Map1", 14, 16),
@@ -395,11 +402,27 @@ def normal_levels():
     ], lambda n: min(RIVALS_MAX, RIVALS_MIN + n // 3))
 
 
+BOSS_DAIS_HEIGHT = 0.3
+
+
+def with_boss(level, template, x, z, radius):
+    """The level's boss (tools/monstergen/bosses.py) on a low dais facing the player's spawn point. The dais is
+    an obstacle for the navigation bake, so walkers path round the giant instead of into it."""
+    level._box("Dais", "Obstacle", (x, BOSS_DAIS_HEIGHT / 2, z), (2 * radius + 0.4, BOSS_DAIS_HEIGHT, 2 * radius + 0.4))
+    sx, _, sz = level.spawn
+    yaw = math.degrees(math.atan2(sx - x, sz - z))
+    level.props.append({"name": "Boss", "template": template, "position": vec(x, BOSS_DAIS_HEIGHT, z),
+                        "rotation": vec(0, yaw, 0)})
+    return level
+
+
 def boss_levels():
     return cast([
-        round_arena("Map0", 20, 24, pillars=6),
-        with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0), (12, 0)),
-        islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
+        with_boss(round_arena("Map0", 20, 24, pillars=6), "Bosses/Boss0", 0, 7, 2.2),
+        with_boss(with_crates(square("Map1", 36, [(-10, -10), (10, -10), (-10, 10), (10, 10)]), (0, -8), (-12, 0),
+                              (12, 0)), "Bosses/Boss1", 0, 7.5, 2.4),
+        with_boss(islands("Map2", [(0, -18), (0, 4), (-18, 4), (18, 4)], 14, [(0, 1), (1, 2), (1, 3)], bridge_width=4),
+                  "Bosses/Boss2", -18, 4, 2.0),
     ], lambda n: RIVALS_MIN)
 
 

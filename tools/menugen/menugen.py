@@ -1,5 +1,5 @@
-"""The home, lose and monster menus (resources/UI/Menu*.json, resources/UI/MonsterButton.json) and the
-sprites they draw with (resources/UI/Menus/*.png).
+"""The home, lose, win and monster menus (resources/UI/Menu*.json, resources/UI/MonsterButton.json), the
+sprites they draw with (resources/UI/Menus/*.png) and the monsters' pictures (resources/UI/Monsters/*.png).
 
 Laid out on the 1248 x 2688 reference canvas, anchored to the screen's edges and corners so that the same
 layout holds on a phone held upright and on a wide window: the play button low in the middle (clear of the
@@ -11,14 +11,16 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import sprites  # noqa: E402
-
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
+import portraits  # noqa: E402
+import sprites  # noqa: E402
 
 DARK = "#1C2230D8"
 CARD = "#2A3552F0"
 GREEN = "#3BD06A"
+GOLD = "#FFD54A"
+COIN = "#F0A020"
 ORANGE = "#F5A524"
 RING = "#FFE45C"
 SPRITES = "UI/Menus/"
@@ -50,15 +52,15 @@ def image(colour, sprite=None, raycast=False, **extra):
     return {"type": "UIImage", "fields": fields}
 
 
-def text(value, size, colour="#FFFFFF", translated=True):
-    label = {"type": "UIText", "fields": {"text": value, "fontSize": size, "bold": True, "alignment": 4,
+def text(value, size, colour="#FFFFFF", translated=True, align=4):
+    label = {"type": "UIText", "fields": {"text": value, "fontSize": size, "bold": True, "alignment": align,
                                           "wrap": False, "bestFit": True, "minSize": 18, "maxSize": size,
                                           "color": colour, "raycastTarget": False, "richText": False}}
     return [label, {"type": "I18nElement"}] if translated else [label]
 
 
-def label(value, size, box=None, colour="#FFFFFF", translated=True, name="Label", id_=None):
-    node = {"name": name, "components": [box or stretch(16)] + text(value, size, colour, translated)}
+def label(value, size, box=None, colour="#FFFFFF", translated=True, name="Label", id_=None, align=4):
+    node = {"name": name, "components": [box or stretch(16)] + text(value, size, colour, translated, align)}
     if id_:
         node["id"] = id_
     return node
@@ -87,6 +89,18 @@ def focus_ring():
             "children": [{"name": n, "components": [span(lo, hi, size, pos), image(RING)]} for n, lo, hi, size, pos in bars]}
 
 
+def coin_counter(box, name="Balance", id_="balance"):
+    """The coin balance on a dark pill: a coin and the figure, which pops when the balance changes."""
+    return {"name": name, "id": id_, "components": [
+        box, image(DARK, SPRITES + "Pill"),
+        {"type": "CoinAnimated", "fields": {"_scaler": {"ref": id_}, "_tCoin": {"ref": id_ + "Text"}}}],
+        "children": [
+            icon("Coin", "UI/Disc", span((0.05, 0.14), (0.3, 0.86)), COIN),
+            icon("Face", "UI/Disc", span((0.1, 0.27), (0.25, 0.73)), GOLD),
+            label("Coins", 70, span((0.3, 0.08), (0.92, 0.92)), translated=False, name="Text", id_=id_ + "Text"),
+        ]}
+
+
 def canvas(name, order, menu, children, focus):
     return {"name": name, "components": [{"type": "Canvas", "fields": {"mode": 0, "sortOrder": order}}, stretch(), menu,
                                          {"type": "FocusGroup", "fields": focus}],
@@ -95,9 +109,9 @@ def canvas(name, order, menu, children, focus):
 
 def menu_home():
     return canvas("MenuHome", 20, {"type": "MenuHome", "fields": {
-        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": None,
+        "bPlay": {"ref": "play"}, "bSetting": {"ref": "settings"}, "bonusMenu": {"ref": "bonus"},
         "bMonsterMenu": {"ref": "monsters"}, "iMonster": {"ref": "monster"}, "tLevel": {"ref": "level"}}}, [
-        {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (640, 150)), image(DARK, SPRITES + "Pill")],
+        {"name": "LevelPlate", "components": [rect((0.5, 1), (0, -190), (600, 140)), image(DARK, SPRITES + "Pill")],
          "children": [label("Level", 84, stretch(24), translated=False, name="Level", id_="level")]},
         button("Settings", "settings", rect((1, 1), (-130, -190), (170, 170)), DARK, "UI/Disc",
                [icon("Gear", SPRITES + "Gear", stretch(34))]),
@@ -105,7 +119,10 @@ def menu_home():
          "children": [icon("Monster", None, stretch(40), id_="monster")]},
         button("Monsters", "monsters", rect((0, 0), (250, 610), (400, 130)), ORANGE, SPRITES + "Pill",
                [label("Monsters", 60)]),
-        button("Play", "play", rect((0.5, 0), (0, 400), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
+        button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
+        coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
+        # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
+        {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
 
 
@@ -114,6 +131,7 @@ def menu_lose():
         {"name": "Dim", "components": [stretch(), image("#0A0E18B0", None, True)]},
         label("Defeat", 160, rect((0.5, 0.5), (0, 330), (1100, 220)), "#FF6B5E"),
         button("Retry", "retry", rect((0.5, 0.5), (0, -20), (760, 240)), GREEN, SPRITES + "Pill", [label("Retry", 110)], 0.9),
+        coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
     ], {"firstSelected": {"ref": "retry"}, "backButton": {"ref": "retry"}, "ring": {"ref": "focusRing"}})
 
 
@@ -127,7 +145,78 @@ def menu_monster():
         button("Back", "back", rect((0, 1), (130, -190), (170, 170)), DARK, "UI/Disc",
                [icon("Arrow", SPRITES + "Back", stretch(40))]),
         {"name": "Grid", "id": "grid", "components": [span((0, 0), (1, 1), (-80, -(top + bottom)), (0, (bottom - top) / 2))]},
+        coin_counter(rect((1, 1), (-200, -190), (300, 110))),
     ], {"firstSelected": None, "backButton": {"ref": "back"}, "ring": {"ref": "focusRing"}})
+
+
+def menu_win():
+    """A card between the banner strip (150 units) and the settings button whose parts sit at fractions of
+    its height, so it fills a tall phone and still fits a landscape window."""
+    panel = CARD
+    xp = {"name": "MonsterXP", "id": "monsterXP", "active": False, "components": [
+        span((0, 0.575), (1, 0.845)), image(panel),
+        {"type": "UI_MonsterXP", "fields": {
+            "_monsterImage": {"ref": "xpImage"}, "_xpText": {"ref": "xpText"}, "_damageText": {"ref": "damageText"},
+            "_healthText": {"ref": "healthText"}, "_xpFill": {"ref": "xpFill"}, "_addColor": "#6CF26C",
+            "_menuWin": {"ref": "menuWin"}}}],
+        "children": [
+            {"name": "Portrait", "components": [span((0.03, 0.08), (0.33, 0.92)), image("#1C2236", "UI/Disc", preserveAspect=True)],
+             "children": [icon("Image", None, span((0.08, 0.08), (0.92, 0.92)), id_="xpImage")]},
+            label("Experience", 54, span((0.37, 0.74), (0.97, 0.92)), "#9FB3C8", name="Title"),
+            {"name": "XPBar", "components": [span((0.37, 0.52), (0.97, 0.72)), image("#0E121B", SPRITES + "Pill")],
+             "children": [
+                 {"name": "Fill", "id": "xpFill", "components": [
+                     stretch(6), image("#4FC3F7", SPRITES + "Pill", fillMethod=1, fillOrigin=0, fillAmount=0)]},
+                 label("0 / 100", 56, stretch(10), translated=False, name="Text", id_="xpText")]},
+            label("Health", 50, span((0.37, 0.28), (0.62, 0.48)), "#FF8A80", name="HealthLabel", align=3),
+            rich_label("0", 62, span((0.62, 0.28), (0.97, 0.48)), "healthText"),
+            label("Damage", 50, span((0.37, 0.06), (0.62, 0.26)), "#FFCC80", name="DamageLabel", align=3),
+            rich_label("0", 62, span((0.62, 0.06), (0.97, 0.26)), "damageText"),
+        ]}
+    unlocking = {"name": "MonsterUnlocking", "id": "unlocking", "components": [
+        span((0, 0.295), (1, 0.555)), image(panel)], "children": [
+        label("New monster soon", 60, span((0.05, 0.8), (0.95, 0.96)), "#9FB3C8", name="Title"),
+        icon("FillBack", None, span((0.12, 0.06), (0.5, 0.78)), "#20263A", id_="fillBack"),
+        {"name": "Fill", "id": "fill", "components": [
+            span((0.12, 0.06), (0.5, 0.78)),
+            image("#FFFFFF", None, preserveAspect=True, fillMethod=2, fillOrigin=2, fillAmount=0)]},
+        label("0%", 170, span((0.52, 0.1), (0.95, 0.74)), GOLD, translated=False, name="Percent", id_="percent"),
+    ]}
+    popup = {"name": "PopupWin", "id": "popup", "active": False, "components": [
+        span((0, 0.295), (1, 0.555)), image("#2E7D32F0")], "children": [
+        label("All monsters unlocked!", 80, span((0.05, 0.3), (0.95, 0.7)))]}
+    coins = {"name": "Coins", "components": [span((0, 0.165), (1, 0.28)), image(panel)], "children": [
+        icon("Coin", "UI/Disc", span((0.03, 0.15), (0.15, 0.85)), COIN),
+        icon("Face", "UI/Disc", span((0.055, 0.3), (0.125, 0.7)), GOLD),
+        label("+0", 110, span((0.17, 0.34), (0.5, 0.98)), GOLD, translated=False, name="Earned", id_="earned", align=3),
+        label("", 44, span((0.17, 0.04), (0.62, 0.36)), "#C8D2DE", translated=False, name="Detail", id_="detail", align=3),
+        coin_counter(span((0.6, 0.2), (0.97, 0.8))),
+    ]}
+    card = {"name": "Card", "components": [span((0.5, 0), (0.5, 1), (1180, -370), (0, 10))], "children": [
+        label("Victory!", 150, span((0, 0.905), (1, 1)), GOLD, name="Title"),
+        label("Level 1", 70, span((0, 0.86), (1, 0.91)), translated=False, name="Level", id_="level"),
+        xp, unlocking, popup, coins,
+        button("Next", "next", span((0.2, 0.025), (0.8, 0.14)), GREEN, SPRITES + "Pill", [label("Next", 100)], 0.9),
+        {"name": "FastUnlock", "id": "fastUnlock", "active": False, "components": [
+            span((0.2, 0.025), (0.8, 0.14)), image(ORANGE, SPRITES + "Pill", True),
+            {"type": "Button", "fields": {"pressedScale": 0.92}}], "children": []},
+    ]}
+    root = canvas("MenuWin", 20, {"type": "MenuWin", "id": "menuWin", "fields": {
+        "bNext": {"ref": "next"}, "bFastUnlock": {"ref": "fastUnlock"}, "ADD": 0.5, "iFillBack": {"ref": "fillBack"},
+        "iFill": {"ref": "fill"}, "tFill": {"ref": "percent"}, "monsterUnlocking": {"ref": "unlocking"},
+        "popupWin": {"ref": "popup"}, "monsterXP": {"ref": "monsterXP"}, "tCoinsEarned": {"ref": "earned"},
+        "tCoinsDetail": {"ref": "detail"}, "coinCounter": {"ref": "balance"}, "tLevel": {"ref": "level"}}}, [
+        {"name": "Dim", "components": [stretch(), image("#0A0E18B0", None, True)]},
+        card,
+    ], {"firstSelected": {"ref": "next"}, "backButton": None, "ring": {"ref": "focusRing"}})
+    return root
+
+
+def rich_label(value, size, box, id_):
+    """A figure with coloured inline parts (the bonus after a value)."""
+    node = label(value, size, box, translated=False, name=id_[0].upper() + id_[1:], id_=id_, align=5)
+    node["components"][1]["fields"]["richText"] = True
+    return node
 
 
 def monster_button():
@@ -170,6 +259,7 @@ def outputs():
         "UI/MenuHome.json": render(menu_home()),
         "UI/MenuLose.json": render(menu_lose()),
         "UI/MenuMonster.json": render(menu_monster()),
+        "UI/MenuWin.json": render(menu_win()),
         "UI/MonsterButton.json": render(monster_button()),
         SPRITES + "Pill.png": sprites.pill(),
         SPRITES + "Card.png": sprites.card(),
@@ -179,12 +269,9 @@ def outputs():
         SPRITES + "Back.png": sprites.back_arrow(),
         SPRITES + "Video.png": sprites.video(),
     }
+    files.update(portraits.outputs(sprites.png))
     return files
 
 
-def main():
-    return generated.main(__doc__, outputs, "tools/menugen/menugen.py")
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated.main(__doc__, outputs, "tools/menugen/menugen.py"))

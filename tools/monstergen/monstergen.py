@@ -8,7 +8,9 @@
   arms, legs, tails, wings) on a skinned renderer, with hit points, speed, target range, outline, name tag,
   health bar and the two (empty) ability slots;
 - resources/Ghosts/{PlayerGhost,RivalGhost}.json;
-- resources/Effects/*.json: particle systems that remove themselves when done.
+- resources/Effects/*.json: particle systems that remove themselves when done;
+- resources/Bosses/Boss<n>.json, their shots and resources/Animations/Boss.json: the boss of each boss
+  arena (tools/monstergen/bosses.py).
 
 Output is deterministic: run it after changing a design and commit the files. `--check` compares instead of
 writing and fails when a committed file is out of date.
@@ -186,18 +188,22 @@ def name_tag(height, width=320):
 
 
 def hp_bar(height, colour):
+    """The monster's bar: the front fill shows the hit points, the light trail behind it catches up (HpBar).
+    It turns about the vertical only, so it is drawn taller than it reads under the camera's downward view."""
+    def fill(name, colour_):
+        return {"name": name, "id": "hp" + name, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8]}},
+            {"type": "UIImage", "fields": {"color": colour_, "fillMethod": 1, "fillAmount": 1, "raycastTarget": False}}]}
     return {
         "name": "HpBar", "id": "hpbar", "position": vec(0, height, 0), "active": False,
         "components": [
-            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 26], "worldUnitsPerCanvasUnit": 0.0065,
-                                          "faceCamera": True, "sortOrder": 4}},
+            {"type": "Canvas", "fields": {"mode": 1, "worldSize": [240, 44], "worldUnitsPerCanvasUnit": 0.0065,
+                                          "faceCamera": False, "sortOrder": 4}},
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "UIImage", "fields": {"color": "#1A1A1ACC", "raycastTarget": False}},
+            {"type": "HpBar", "fields": {"directFill": {"ref": "hpFill"}, "followFill": {"ref": "hpTrail"}}},
         ],
-        "children": [{"name": "Fill", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8]}},
-            {"type": "UIImage", "fields": {"color": colour, "fillMethod": 1, "fillAmount": 1,
-                                           "raycastTarget": False}}]}],
+        "children": [fill("Trail", "#F4F0C8"), fill("Fill", colour)],
     }
 
 
@@ -452,6 +458,8 @@ def outputs():
         files[f"Materials/Ghosts/{kind}.json"] = render(material)
     for name, template in effects().items():
         files[f"Effects/{name}.json"] = render(template)
+    import bosses  # noqa: E402  (builds on the helpers above)
+    files.update(bosses.outputs())
     return files
 
 

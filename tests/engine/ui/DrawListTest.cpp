@@ -32,6 +32,37 @@ TEST(UIDrawList, CanvasesDrawBySortOrderWithTiesInSceneOrder) {
     for (size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(vertices[i * 6].color.r, expected[i]) << "layer " << i;
 }
 
+TEST(UIDrawList, AnElementScaledToNothingLeavesNothingToDrawTapOrFocus) {
+    Application app;
+    Scene& scene = app.GetScene();
+    UISystem ui;
+    FakeFont font;
+    ui.SetScreenSize({1248, 2688});
+    ui.SetFont(&font);
+    Node* canvas = scene.CreateNode("canvas");
+    canvas->AddComponent<Canvas>();
+    Node* button = scene.CreateNode("button", canvas);
+    button->AddComponent<RectTransform>()->sizeDelta = {300.f, 100.f};
+    button->AddComponent<UIImage>();
+    Node* label = scene.CreateNode("label", button);
+    auto* labelBox = label->AddComponent<RectTransform>();
+    labelBox->sizeDelta = {200.f, 60.f};
+    auto* text = label->AddComponent<UIText>();
+    text->text = "NEXT";
+    text->bestFit = true;
+    ui.Layout(scene);
+    ASSERT_FALSE(ui.DrawList().vertices.empty());
+    for (glm::vec3 scale : {glm::vec3(0.f), glm::vec3(1.f, 0.f, 1.f)}) {
+        button->SetLocalScale(scale);
+        ui.Layout(scene);
+        EXPECT_TRUE(ui.DrawList().vertices.empty()) << scale.x << " x " << scale.y;
+        EXPECT_EQ(labelBox->WorldRect().size, glm::vec2(0.f)) << "no box left to tap or focus below it";
+    }
+    button->SetLocalScale(glm::vec3(0.5f));
+    ui.Layout(scene);
+    EXPECT_FALSE(ui.DrawList().vertices.empty()) << "a smaller element still draws";
+}
+
 TEST(UIDrawList, BatchesSplitByTextureAndKeepTheirSpriteAlive) {
     Application app;
     Scene& scene = app.GetScene();

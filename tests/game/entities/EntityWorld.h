@@ -36,6 +36,7 @@
 #include "game/entities/PlayerGhost.h"
 #include "game/entities/PlayerMulti.h"
 #include "game/entities/VfxManager.h"
+#include "game/ui/HpBar.h"
 
 #include <memory>
 #include <string>
@@ -110,9 +111,14 @@ inline ash::Asset<ash::Template> MonsterTemplate(const std::string& path, int id
         monster->indicator = marker.get();
         root.AddChild(std::move(marker));
         auto bar = std::make_unique<ash::Node>("HpBar");
-        auto fill = std::make_unique<ash::Node>("Fill");
-        fill->AddComponent<ash::UIImage>()->fillMethod = ash::FillMethod::Horizontal;
-        bar->AddChild(std::move(fill));
+        auto* hpBar = bar->AddComponent<HpBar>();
+        for (const char* name : {"Fill", "Follow"}) {
+            auto fill = std::make_unique<ash::Node>(name);
+            auto* image = fill->AddComponent<ash::UIImage>();
+            image->fillMethod = ash::FillMethod::Horizontal;
+            (hpBar->directFill ? hpBar->followFill : hpBar->directFill) = image;
+            bar->AddChild(std::move(fill));
+        }
         monster->hpBar = bar.get();
         root.AddChild(std::move(bar));
         monster->playerMulti = AddTag(root);

@@ -102,8 +102,8 @@ TEST_F(PossessionTest, TheKillingBlowThrowsTheGhostOutAndTheBodySinksForGood) {
 
     EXPECT_FLOAT_EQ(monster.BarFill(), 1.f);
     monster.TakeDamage(150.f);
-    EXPECT_FLOAT_EQ(monster.hpBar->Child(0)->GetComponent<ash::UIImage>()->fillAmount, 0.5f) << "the bar follows";
     world.Seconds(0.2f);
+    EXPECT_FLOAT_EQ(monster.hpBar->Child(0)->GetComponent<ash::UIImage>()->fillAmount, 0.5f) << "the bar follows";
     monster.TakeDamage(149.f);
     world.Seconds(0.2f);
     EXPECT_EQ(ghost->currentMonster(), &monster);

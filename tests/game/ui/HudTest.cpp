@@ -1,13 +1,17 @@
 #include "tests/game/combat/CombatWorld.h"
 
 #include "engine/ui/RectTransform.h"
-#include "game/ui/HpBarTrail.h"
+#include "game/ui/HpBar.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuGame.h"
 #include "game/ui/SelectIndicator.h"
 #include "game/ui/UIAbilityButton.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace Kestrune::test {
 namespace {
@@ -195,28 +199,87 @@ TEST(MenuGameTest, SkipButtonPopsUpTenSecondsIntoTheScreenAndAHideCancelsTheWait
     EXPECT_TRUE(warning->ActiveSelf()) << "a boss level opens with the warning";
 }
 
-TEST(HpBar, TrailHoldsThenDrainsToTheFrontFill) {
-    CombatWorld world;
-    ash::Node* bar = world.scene.CreateNode("Bar");
-    bar->SetActive(false);
-    auto* trail = bar->AddComponent<HpBarTrail>();
-    ash::UIImage* front = Image(world.scene, *bar, "Front");
-    ash::UIImage* back = Image(world.scene, *bar, "Back");
-    trail->front = front;
-    trail->trail = back;
-    bar->SetActive(true);
-    world.Frames(2);
-    front->fillAmount = 0.4f;
-    world.Seconds(0.2f);
-    EXPECT_FLOAT_EQ(back->fillAmount, 1.f) << "holds right after the hit";
-    world.Seconds(0.4f);
-    EXPECT_LT(back->fillAmount, 1.f);
-    EXPECT_GT(back->fillAmount, 0.4f);
-    world.Seconds(1.f);
-    EXPECT_FLOAT_EQ(back->fillAmount, 0.4f);
-    front->fillAmount = 0.9f;
+struct Bar {
+    HpBar* bar;
+    ash::UIImage* direct;
+    ash::UIImage* follow;
+};
+
+Bar MakeBar(CombatWorld& world) {
+    ash::Node* node = world.scene.CreateNode("Bar");
+    node->SetActive(false);
+    node->SetPosition({4.f, 3.f, 8.f});
+    auto* bar = node->AddComponent<HpBar>();
+    Bar b{bar, nullptr, nullptr};
+    b.follow = Image(world.scene, *node, "Follow");
+    b.direct = Image(world.scene, *node, "Direct");
+    bar->directFill = b.direct;
+    bar->followFill = b.follow;
+    node->SetActive(true);
     world.Frames(1);
-    EXPECT_FLOAT_EQ(back->fillAmount, 0.9f) << "healing lifts the trail at once";
+    return b;
+}
+
+// The front fill moves within 0.1 s; the back fill waits 0.25 s after that and takes 0.15 s. A second hit
+// while the front is still moving first jumps it to where the first hit was taking it. Checks allow a frame.
+TEST(HpBar, FrontFillMovesAtOnceAndTheBackFillCatchesUpLater) {
+    struct Check {
+        float at;  // seconds after the first hit
+        float direct;
+        float follow;
+    };
+    struct Case {
+        const char* name;
+        float secondHitAt;  // negative: one hit only
+        std::vector<Check> checks;
+    };
+    const std::vector<Case> cases = {
+        {"one hit to 40 of 100", -1.f,
+         {{0.05f, 0.7f, 1.f}, {0.12f, 0.4f, 1.f}, {0.33f, 0.4f, 1.f}, {0.425f, 0.4f, 0.7f}, {0.53f, 0.4f, 0.4f}}},
+        {"a second hit to 10 while the front still moves", 0.05f,
+         {{0.05f, 0.4f, 1.f}, {0.17f, 0.1f, 0.4f}, {0.38f, 0.1f, 0.4f}, {0.6f, 0.1f, 0.1f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CombatWorld world;
+        Bar b = MakeBar(world);
+        b.bar->UpdateBar(100.f, 40.f);
+        float now = 0.f;
+        for (const Check& check : c.checks) {
+            if (c.secondHitAt >= 0.f && now < c.secondHitAt && check.at >= c.secondHitAt) {
+                world.Seconds(c.secondHitAt - now);
+                now = c.secondHitAt;
+                b.bar->UpdateBar(100.f, 10.f);
+            }
+            world.Seconds(check.at - now);
+            now = check.at;
+            // Mid-move values are linear; a frame of slack either way.
+            EXPECT_NEAR(b.direct->fillAmount, check.direct, 0.1f) << "front at " << check.at;
+            EXPECT_NEAR(b.follow->fillAmount, check.follow, 0.1f) << "back at " << check.at;
+        }
+    }
+}
+
+TEST(HpBar, FractionHoldsBetweenEmptyAndFull) {
+    struct Case {
+        float base, health, fill;
+    };
+    for (const Case& c : {Case{100.f, 50.f, 0.5f}, Case{100.f, 130.f, 1.f}, Case{100.f, -20.f, 0.f},
+                          Case{0.f, 10.f, 0.f}, Case{-5.f, 10.f, 0.f}, Case{100.f, std::nanf(""), 0.f}})
+        EXPECT_FLOAT_EQ(HpBar::Fraction(c.base, c.health), c.fill) << c.base << " / " << c.health;
+}
+
+TEST(HpBar, TurnsItsFaceToTheCameraAboutTheVerticalOnly) {
+    CombatWorld world;
+    Bar b = MakeBar(world);
+    world.Frames(2);
+    const ash::Node& bar = b.bar->GetNode();
+    glm::vec3 away = bar.Position() - world.cam->vxCamera->GetNode().Position();
+    away.y = 0.f;
+    away = glm::normalize(away);
+    EXPECT_NEAR(bar.Forward().y, 0.f, 1e-4f) << "no pitch";
+    EXPECT_GT(glm::dot(bar.Forward(), away), 0.999f) << "the readable side faces the camera";
+    EXPECT_NEAR(bar.Up().y, 1.f, 1e-4f) << "no roll";
 }
 
 TEST(SelectIndicatorTest, ActivatesStrictlyInsideAndStopsStrictlyOutside) {
