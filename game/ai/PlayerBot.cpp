@@ -150,7 +150,8 @@ bool PlayerBot::GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 directi
     // Walking bodies fall: never step where there is no floor a little ahead.
     const glm::vec3 probe = from + glm::normalize(direction) * LOOK_AHEAD + glm::vec3(0.f, 1.f, 0.f);
     ash::RaycastHit hit;
-    return world->Raycast(probe, glm::vec3(0.f, -1.f, 0.f), 3.f, hit, Mask("Default"), ash::QueryTriggers::Ignore);
+    // A drop of a storey is a step down (off a wall top a blast left the body on), not a fall.
+    return world->Raycast(probe, glm::vec3(0.f, -1.f, 0.f), DROP_PROBE, hit, Mask("Default"), ash::QueryTriggers::Ignore);
 }
 
 void PlayerBot::Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted) {

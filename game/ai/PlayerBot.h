@@ -33,6 +33,8 @@ public:
     static constexpr double STALL_SECONDS = 3.0;
     /// How far ahead a walking body checks for floor, metres.
     static constexpr float LOOK_AHEAD = 1.5f;
+    /// How far below that point floor still counts as ground ahead, metres (from a metre above the body).
+    static constexpr float DROP_PROBE = 5.f;
     static constexpr double BACK_OFF_SECONDS = 0.8;
     /// With no body left to take, how far in front of a rival the ghost goes to meet it, metres.
     static constexpr float MEET_DISTANCE = 1.2f;
