@@ -221,7 +221,10 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 _lastProgress = now;
             }
             glm::vec3 toward = SteerTo(scene, at, rival->Position());
-            if ((low && !anyReady) || now < _backOffUntil) {
+            // Low and with nothing ready it keeps out of reach, but only just: a rival that does not follow
+            // is met again, or the two would wait each other out.
+            const bool keepAway = low && !anyReady && distance < closeIn + RETREAT_MARGIN;
+            if (keepAway || now < _backOffUntil) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;
                 wanted = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.f);

@@ -28,6 +28,8 @@ class PlayerBot {
 public:
     static constexpr float SIGHT = 60.f;
     static constexpr float RETREAT_HEALTH = 0.3f;
+    /// How far beyond its reach a low bot backs away from a rival, metres.
+    static constexpr float RETREAT_MARGIN = 3.f;
     static constexpr float REPLAN_INTERVAL = 0.5f;
     static constexpr int MAX_CANDIDATES = 32;
     static constexpr double STALL_SECONDS = 3.0;
