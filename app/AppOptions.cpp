@@ -74,8 +74,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, bool hasDispl
                              ->check(CLI::Range(1, 100000));
     cli.add_option("--panel", options.panel, "Open a panel at start: settings, consent, interstitial or rewarded")
         ->check(CLI::IsMember({"settings", "consent", "interstitial", "rewarded"}));
-    cli.add_option("--menu", options.menu, "Window: open a game screen at start: monsters, lose or chests (the chest room)")
-        ->check(CLI::IsMember({"monsters", "lose", "chests"}));
+    cli.add_option("--menu", options.menu,
+                   "Window: open a game screen at start: monsters, lose, chests (a chest room), achievements, skins or rank")
+        ->check(CLI::IsMember({"monsters", "lose", "chests", "achievements", "skins", "rank"}));
     cli.add_option("--language", options.language, "Switch the interface language at start (EN, FR, RU, ZH...)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -33,7 +33,7 @@ struct AppOptions {
     /// A publisher panel to open once the game started ("settings", "consent", "interstitial", "rewarded").
     std::string panel;
     /// A game screen to open once the home screen shows ("monsters": the monster menu; "lose": the lose screen;
-    /// "chests": a chest room).
+    /// "chests": a chest room; "achievements", "skins", "rank": the achievement screen, the skin shop, the rank panel).
     std::string menu;
     /// Interface language code to switch to at start ("" keeps the stored one).
     std::string language;

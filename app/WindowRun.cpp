@@ -32,6 +32,7 @@
 #include "game/publisher/PublisherPanels.h"
 #include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/ui/ProgressionScreens.h"
 
 #include <chrono>
 #include <thread>
@@ -128,7 +129,8 @@ bool handleScreenKeys(ash::Scene& scene, const ash::Input& input, const GameCont
 void OpenMenu(GameSession& session, const std::string& name) {
     Game* game = session.Context().services.game.Get();
     if (!game || game->state() != Game::States::Home) return;
-    if (name == "lose") game->SetState(Game::States::Lose);
+    if (IsProgressionScreen(name)) OpenProgressionScreen(session.App().GetScene(), name);
+    else if (name == "lose") game->SetState(Game::States::Lose);
     else if (name == "chests") {
         if (ChestManager* room = ChestManager::Instance(session.Context()).Get()) room->OpenRoom();
     } else if (AMenu* menu = game->menuMonster.Get()) menu->Display();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DataManager.h"
+#include "game/progression/ChallengeCounters.h"
 
 #include <algorithm>
 
@@ -66,7 +67,13 @@ std::shared_ptr<const ash::Sprite> MonsterManager::GetMonsterIcon(int id) {
 }
 
 void MonsterManager::SetMonsterLevel(int id, int level) {
-    if (MonstersData::MonsterData* record = GetMonsterData(id)) record->level = level;
+    if (MonstersData::MonsterData* record = GetMonsterData(id)) {
+        // A raised form is an evolution, whichever screen asked for it; the challenges count them.
+        if (level > record->level)
+            if (DataManager* store = DATAMANAGER().Get())
+                store->AddChallengeAmount(ChallengeCounters::EVOLUTIONS, 1);
+        record->level = level;
+    }
     SaveData();
 }
 

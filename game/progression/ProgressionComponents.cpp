@@ -2,10 +2,20 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
+#include "game/progression/Challenge.h"
+#include "game/progression/ChallengeCatalogue.h"
+#include "game/progression/ChallengeCounters.h"
 #include "game/progression/Coin.h"
 #include "game/progression/CoinAnimated.h"
 #include "game/progression/CoinModule.h"
 #include "game/progression/CoinRewardsSO.h"
+#include "game/progression/FadeItem.h"
+#include "game/progression/GhostSkin.h"
+#include "game/progression/MenuAchievement.h"
+#include "game/progression/RankTable.h"
+#include "game/progression/RankXp.h"
+#include "game/progression/SkinCatalogue.h"
+#include "game/progression/SkinModule.h"
 #include "game/progression/WinCoins.h"
 #include "game/progression/BonusKinds.h"
 #include "game/progression/BonusModule.h"
@@ -39,6 +49,16 @@ void RegisterProgressionTypes(ash::Resources& resources) {
     registry.Register<ExcludeBonus>();
     resources.RegisterDataAsset<ChestRewardTable>();
     resources.RegisterDataAsset<BonusTable>();
+    registry.Register<RankXp>();
+    registry.Register<MenuAchievement>();
+    registry.Register<Challenge>();
+    registry.Register<FadeItem>();
+    registry.Register<ChallengeCounters>();
+    registry.Register<SkinModule>();
+    registry.Register<GhostSkin>();
+    resources.RegisterDataAsset<RankTable>();
+    resources.RegisterDataAsset<ChallengeCatalogue>();
+    resources.RegisterDataAsset<SkinCatalogue>();
 }
 
 }  // namespace Kestrune

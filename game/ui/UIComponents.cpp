@@ -17,7 +17,11 @@
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuMonster.h"
 #include "game/ui/MenuWin.h"
+#include "game/ui/MenuSkins.h"
+#include "game/ui/RankPanelHost.h"
+#include "game/ui/ScreenButton.h"
 #include "game/ui/SelectIndicator.h"
+#include "game/ui/SkinCard.h"
 #include "game/ui/UIAbilityButton.h"
 #include "game/ui/UI_MonsterButton.h"
 #include "game/ui/UI_MonsterXP.h"
@@ -46,6 +50,10 @@ void RegisterUiTypes(ash::Resources& resources) {
     registry.Register<BonusMenu>();
     registry.Register<BMReward>();
     registry.Register<BonusButton>();
+    registry.Register<MenuSkins>();
+    registry.Register<SkinCard>();
+    registry.Register<ScreenButton>();
+    registry.Register<RankPanelHost>();
     resources.RegisterDataAsset<HubSO>();
 }
 

@@ -123,7 +123,21 @@ def menu_home():
         coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
         # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
         {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
+        # The achievement screen and the skin shop side by side on the right, opposite the monster card, below
+        # the settings button on a wide window and above the arena's edge on a tall phone.
+        screen_button("Achievements", "achievements", (-370, 800), "UI/Progression/Cup", "#FFFFFF", "Ranks"),
+        screen_button("Skins", "skins", (-150, 800), "UI/Progression/Ghost", "#7FF4FF", "Skins"),
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
+
+
+def screen_button(name, screen, pos, sprite, tint, caption):
+    b = button(name, name.lower(), rect((1, 0), pos, (200, 200)), DARK, "UI/Disc",
+               [icon("Icon", sprite, stretch(50), tint),
+                # On a backing of its own: the caption sits over the arena, whatever its colour there.
+                {"name": "Caption", "components": [span((0.02, -0.3), (0.98, -0.04)), image(DARK, SPRITES + "Pill")],
+                 "children": [label(caption, 40, stretch(10), translated=False)]}])
+    b["components"].append({"type": "ScreenButton", "fields": {"button": {"ref": name.lower()}, "screen": screen}})
+    return b
 
 
 def menu_lose():

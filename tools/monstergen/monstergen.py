@@ -337,15 +337,16 @@ def ghost(kind):
             {"type": "RadiusTargetDetector", "fields": {"targetedLayers": ["Possessable"], "aggroRadius": 1.6,
                                                         "excludeSelf": True, "seeThroughWalls": True}},
             {"type": "Animator", "fields": {"controller": "Animations/Ghost"}},
-        ],
+        ] + ([{"type": "GhostSkin", "fields": {"sheet": {"ref": "sheet"}, "eyes": [{"ref": "eyeL"}, {"ref": "eyeR"}],
+                                                "head": {"ref": "model"}}}] if player else []),
         "children": [
             {"name": "Model", "id": "model", "position": [0, 0.6, 0], "children": [
-                {"name": "Sheet", "scale": [0.9, 1.1, 0.9], "components": [
+                {"name": "Sheet", "id": "sheet", "scale": [0.9, 1.1, 0.9], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Capsule",
                                                         "material": f"Materials/Ghosts/{kind}"}}]},
-                {"name": "EyeL", "position": [-0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
+                {"name": "EyeL", "id": "eyeL", "position": [-0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Sphere", "material": "Materials/Monsters/Pupil"}}]},
-                {"name": "EyeR", "position": [0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
+                {"name": "EyeR", "id": "eyeR", "position": [0.16, 0.45, 0.33], "scale": [0.13, 0.2, 0.1], "components": [
                     {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Sphere", "material": "Materials/Monsters/Pupil"}}]},
                 {"name": "Glow", "components": [{"type": "ParticleSystem", "fields": {
                     "looping": True, "duration": 1, "startLifetime": {"min": 0.6, "max": 1.0},
