@@ -205,7 +205,8 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 if (s && s->ability && IsStrike(*s->ability.Get()))
                     strike = strike > 0.f ? std::min(strike, s->ability->range) : s->ability->range;
             if (strike <= 0.f) strike = std::max(reach(primary), reach(second));
-            const float closeIn = std::max(1.5f, 0.8f * strike);
+            // Long shots mostly miss a rival that moves or stands behind a pillar: shooters come closer too.
+            const float closeIn = std::clamp(0.8f * strike, 1.5f, CLOSE_IN_MAX);
             const bool low = own->hps() < RETREAT_HEALTH * own->baseHps;
             // A rival that takes no hit for a while is out of the blows' path: back off and come again.
             const ADamageable* body = InParents<ADamageable>(rival);

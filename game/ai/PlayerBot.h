@@ -30,6 +30,8 @@ public:
     static constexpr float RETREAT_HEALTH = 0.3f;
     /// How far beyond its reach a low bot backs away from a rival, metres.
     static constexpr float RETREAT_MARGIN = 3.f;
+    /// The farthest the bot stands from the rival it fights, metres, however far its shots reach.
+    static constexpr float CLOSE_IN_MAX = 6.f;
     static constexpr float REPLAN_INTERVAL = 0.5f;
     static constexpr int MAX_CANDIDATES = 32;
     static constexpr double STALL_SECONDS = 3.0;
