@@ -65,6 +65,8 @@ void Boss::Validate() {
         Fault("projectile", "needs a projectile template");
     else if (!projectile->Root().GetComponent<ash::RigidBody>())
         Fault("projectile", "the template has no RigidBody to launch");
+    if (const ash::Animator* animator = bossAnimator.Get(); animator && !animator->HasParameter(SHOOT_TRIGGER))
+        Fault("bossAnimator", "its controller has no \"Shoot\" trigger, so no shot would ever leave");
     if (!std::isfinite(cdShoot)) cdShoot = 0.f;
 }
 

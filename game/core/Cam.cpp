@@ -5,14 +5,19 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Map.h"
 #include "game/combat/Boss.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Kestrune {
 
 void Cam::OnCreate() {
     VXBehaviour::OnCreate();
+    if (const ash::VirtualCamera* cam = vCam.Get()) _zoom = cam->body.cameraDistance;
     if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &Cam::Game_onStateChanged);
 }
 
@@ -95,14 +100,24 @@ void Cam::CheckCamBoss() {
     VCamBossLookAt(boss);
 }
 
-float Cam::Distance() const {
-    const ash::VirtualCamera* cam = vCam.Get();
-    return cam ? cam->body.cameraDistance : _startZoom;
+float Cam::Distance() const { return _zoom; }
+
+float Cam::FramingScale(float aspect) {
+    // Pulling back by the full width ratio would shrink the bodies to specks on a phone held upright;
+    // the square root keeps them readable while bringing the side walls back into view.
+    constexpr float MAX_SCALE = 1.6f;
+    if (!(aspect > 0.f) || aspect >= 1.f) return 1.f;
+    return std::min(std::sqrt(1.f / aspect), MAX_SCALE);
 }
 
 void Cam::SetDistance(float distance) {
-    if (ash::VirtualCamera* cam = vCam.Get()) cam->body.cameraDistance = distance;
+    _zoom = distance;
+    ApplyFollowFraming();
     if (ash::VirtualCamera* cam = vCamBoss.Get()) cam->body.cameraDistance = distance;
+}
+
+void Cam::ApplyFollowFraming() {
+    if (ash::VirtualCamera* cam = vCam.Get()) cam->body.cameraDistance = _zoom * _framingScale;
 }
 
 void Cam::SetDamping(float d) {
@@ -133,7 +148,8 @@ void Cam::CheckDistance() {
     for (const ash::Ref<ash::VirtualCamera>* ref : {&vCam, &vCamBoss}) {
         const ash::VirtualCamera* cam = ref->Get();
         if (!cam) continue;
-        const float distance = cam->body.cameraDistance;
+        // The follow camera stands farther back on a tall screen; its limits are those of the chosen zoom.
+        const float distance = ref == &vCam ? cam->body.cameraDistance / _framingScale : cam->body.cameraDistance;
         _canZoomOut = distance < _maxZoom;
         _canZoomIn = _startZoom < distance;
     }
@@ -154,6 +170,15 @@ void Cam::ReadZoomKeys() {
 }
 
 void Cam::OnUpdate() {
+    // The window may turn or be resized at any time.
+    if (const ash::UISystem* ui = GetScene()->GetSystem<ash::UISystem>()) {
+        const glm::vec2 screen = ui->ScreenSize();
+        const float scale = FramingScale(screen.y > 0.f ? screen.x / screen.y : 0.f);
+        if (scale != _framingScale) {
+            _framingScale = scale;
+            ApplyFollowFraming();
+        }
+    }
     ReadZoomKeys();
     if (_shakeTimer <= 0.f) return;
     _shakeTimer -= GetTime().Delta();

@@ -62,8 +62,13 @@ class Cam : public VXBehaviour {
     /// Whether a step closer (resp. farther) is allowed at the current distance.
     bool CanZoomIn() const { return _canZoomIn; }
     bool CanZoomOut() const { return _canZoomOut; }
+    /// The zoom the player chose (what the zoom steps move and the store keeps).
     float Distance() const;
     float ShakeTimeLeft() const { return _shakeTimer; }
+    /// How much farther than the chosen zoom the follow camera stands on a screen of `aspect` (width /
+    /// height): 1 on square and wider screens, more on tall ones so that a portrait screen still shows the
+    /// arena around the player's body.
+    static float FramingScale(float aspect);
 
 protected:
     void OnCreate() override;
@@ -74,10 +79,13 @@ private:
     void Game_onStateChanged(Game::States state);
     void SetDistance(float distance);
     void ReadZoomKeys();
+    void ApplyFollowFraming();
 
     float _shakeTimer = 0.f;
     bool _canZoomIn = false;
     bool _canZoomOut = true;
+    float _zoom = 25.f;
+    float _framingScale = 1.f;
 };
 
 }  // namespace Kestrune

@@ -8,12 +8,19 @@
 #include "game/entities/Monster.h"
 #include "game/entities/PlayerGhost.h"
 #include "game/publisher/AdsManager.h"
+#include "game/publisher/SettingManager.h"
 #include "game/publisher/VXManager.h"
+#include "game/ui/MenuSounds.h"
 
 #include <vector>
 
 namespace Kestrune {
 namespace {
+
+GameUtils::SettingManager* Settings(const VXBehaviour& from) {
+    GameUtils::VXManager* vx = from.VXMANAGER().Get();
+    return vx ? vx->settingManager().Get() : nullptr;
+}
 
 GameUtils::AdsManager* Ads(const VXBehaviour& from) {
     GameUtils::VXManager* vx = from.VXMANAGER().Get();
@@ -35,7 +42,13 @@ bool LevelHasBoss(const VXBehaviour& from) {
 
 void MenuGame::OnCreate() {
     AMenu::OnCreate();
-    if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &MenuGame::OnStateChanged);
+    ShowAbilityButtons(false);
+    Game* game = GAME().Get();
+    if (!game) return;
+    game->onStateChanged().Subscribe(this, &MenuGame::OnStateChanged);
+    // The menu comes alive when it is first shown, which is when play starts: the change to Playing that
+    // would have followed the ghost has already been announced.
+    if (game->state() == Game::States::Playing) Reset();
 }
 
 void MenuGame::OnStateChanged(Game::States state) {
@@ -58,6 +71,7 @@ void MenuGame::OnStart() {
     Bind(bExit, &MenuGame::Exit);
     Bind(bZoomPlus, &MenuGame::ZoomPlus);
     Bind(bZoomMinus, &MenuGame::ZoomMinus);
+    Bind(bSetting, &MenuGame::OpenSettings);
     if (Hud* hud = monsterHUD.Get())
         if (ash::Button* evolve = hud->evolveButton.Get())
             evolve->onClick.Subscribe(this, [this] { Evolve(); });
@@ -70,6 +84,21 @@ void MenuGame::OnEnable() {
 
 void MenuGame::OnDisplay() {
     if (ash::Node* panel = monsterWarningPanel.Get()) panel->SetActive(LevelHasBoss(*this));
+    ShowCornerSettings(false);
+}
+
+void MenuGame::OnHide() { ShowCornerSettings(true); }
+
+void MenuGame::ShowCornerSettings(bool shown) {
+    // Two settings buttons side by side would be one too many.
+    const GameUtils::SettingManager* settings = Settings(*this);
+    if (!settings || !bSetting) return;
+    if (ash::Button* corner = settings->View().bOpen.Get()) corner->GetNode().SetActive(shown);
+}
+
+void MenuGame::OpenSettings() {
+    PlayClick(*this);
+    if (GameUtils::SettingManager* settings = Settings(*this)) settings->Show();
 }
 
 void MenuGame::ShowSkipButton() {
@@ -113,14 +142,32 @@ void MenuGame::Reset() {
 
 void MenuGame::ResetMonsterPanel() {
     if (Hud* hud = monsterHUD.Get()) hud->ResetHUD();
+    ShowAbilityButtons(false);
 }
 
 void MenuGame::ShowMonsterHud() {
     if (Hud* hud = monsterHUD.Get()) hud->ShowHUD();
+    ShowAbilityButtons(true);
 }
 
 void MenuGame::HideMonsterHud() {
     if (Hud* hud = monsterHUD.Get()) hud->HideHUD();
+    ShowAbilityButtons(false);
+}
+
+void MenuGame::ShowAbilityButtons(bool shown) {
+    for (const ash::Ref<UIAbilityButton>& ref : {primaryAbilityButton, secondaryAbilityButton}) {
+        UIAbilityButton* button = ref.Get();
+        if (!button) continue;
+        ash::Node& node = button->GetNode();
+        if (node.ActiveSelf() == shown) continue;
+        node.SetActive(shown);
+        // They pop in, so that the player sees the new powers arrive.
+        if (shown && GetNode().ActiveInHierarchy()) {
+            node.SetLocalScale(glm::vec3(0.f));
+            ScaleUp(node, 1.f);
+        }
+    }
 }
 
 void MenuGame::SetHub(const HubSO* hub, Monster& monster) {

@@ -17,7 +17,9 @@ class Monster;
 
 /// The in-play screen: the stick, the two ability buttons of the possessed monster, its panel in its colour
 /// (with the evolve button), the leave, back, skip and zoom buttons and, on boss levels, the warning panel.
-/// The skip button appears 10 s into the screen, with a pop.
+/// The skip button appears 10 s into the screen, with a pop. The ability buttons show only while a monster
+/// is possessed (the ghost has no ability of its own). The screen's own settings button stands in for the
+/// publisher's corner one while it is shown.
 class MenuGame : public AMenu, public IInPlayMenu {
     ASH_COMPONENT(MenuGame)
 
@@ -39,6 +41,7 @@ class MenuGame : public AMenu, public IInPlayMenu {
     ash::Ref<UIAbilityButton> secondaryAbilityButton;
     ash::Ref<ash::Button> bZoomPlus;
     ash::Ref<ash::Button> bZoomMinus;
+    ash::Ref<ash::Button> bSetting;
 
     template <class F>
     static void Reflect(F& f) {
@@ -56,6 +59,7 @@ class MenuGame : public AMenu, public IInPlayMenu {
         ASH_FIELD(f, secondaryAbilityButton);
         ASH_FIELD(f, bZoomPlus);
         ASH_FIELD(f, bZoomMinus);
+        ASH_FIELD(f, bSetting);
     }
 
     void ShowSkipButton();
@@ -73,6 +77,7 @@ protected:
     void OnStart() override;
     void OnEnable() override;
     void OnDisplay() override;
+    void OnHide() override;
 
 private:
     void OnStateChanged(Game::States state);
@@ -83,6 +88,9 @@ private:
     void Evolve();
     void ZoomPlus();
     void ZoomMinus();
+    void OpenSettings();
+    void ShowAbilityButtons(bool shown);
+    void ShowCornerSettings(bool shown);
 
     int _skipWait = 0;
 };

@@ -275,6 +275,13 @@ def icon_pixels(kind):
     return icon_rows(paint)
 
 
+def white_icon_pixels(distance):
+    """A white pictogram (tinted by the image that shows it) from a signed distance in the -1..1 square."""
+    def paint(x, y):
+        return 1.0, 1.0, 1.0, max(0.0, min(1.0, 0.5 - distance(x, y) / AA))
+    return icon_rows(paint)
+
+
 def badge_pixels(rgb):
     """A round badge in the evolved form's colour with a rising chevron."""
     r, g, b = rgb
@@ -320,6 +327,9 @@ def outputs():
         files[f"Materials/Combat/{name}.json"] = render(material)
     for kind in KIND_COLOURS:
         files[f"UI/Icons/{kind}.png"] = png.encode(icon_pixels(kind), ICON_SIZE, ICON_SIZE)
+    for name, closer in (("ZoomIn", True), ("ZoomOut", False)):
+        files[f"UI/Icons/{name}.png"] = png.encode(white_icon_pixels(lambda x, y, c=closer: hud.zoom_glyph(x, y, c)),
+                                                   ICON_SIZE, ICON_SIZE)
     files["UI/MenuGame.json"] = render(hud.menu_game())
     for entry in ROSTER:
         mid = entry["id"]

@@ -1,8 +1,12 @@
 """The in-play screen (resources/UI/MenuGame.json) and the monster panel looks (resources/UI/Hubs/*.json).
 
-Laid out on the 1248 x 2688 reference canvas: back and zoom along the top left, skip top right, the boss
-warning below them, the monster panel sliding in below it, the two ability buttons at the lower right
-(the thumb's corner, clear of the banner advert along the bottom edge; the stick takes the lower left)."""
+Laid out on the 1248 x 2688 reference canvas: back in the top left corner with the two zoom discs in a
+column below it (along the side wall, where few name tags pass), settings in the top right corner with skip
+below it, the monster panel sliding in along the top edge between the corner discs (high enough to leave the
+player's body at the centre of a landscape screen clear), the boss warning below, the two ability buttons at the
+lower right (the thumb's corner, clear of the banner advert along the bottom edge; the stick takes the lower
+left). The corner buttons are icon discs like the home screen's."""
+import math
 
 
 def rect(anchor, pos, size, pivot=None):
@@ -35,6 +39,30 @@ def button(name, id_, anchor, pos, size, colour, label, label_size=64, sprite="U
     return {"name": name, "id": id_, "components": [rect(anchor, pos, size), image(colour, sprite, True),
                                                   {"type": "Button", "fields": {"pressedScale": 0.92}}],
             "children": [{"name": "Label", "components": [stretch(), text(label, label_size)]}]}
+
+
+DISC = "#1C2230D8"
+
+
+def icon_button(name, id_, anchor, pos, size, sprite, inset):
+    """A dark disc with a white pictogram, the look of the home screen's corner buttons."""
+    return {"name": name, "id": id_, "components": [rect(anchor, pos, (size, size)), image(DISC, "UI/Disc", True),
+                                                  {"type": "Button", "fields": {"pressedScale": 0.92}}],
+            "children": [{"name": "Icon", "components": [stretch(inset), image("#FFFFFF", sprite, preserveAspect=True)]}]}
+
+
+def zoom_glyph(x, y, closer):
+    """Signed distance (negative inside) of a magnifying glass with a plus (closer) or a minus, in a -1..1
+    square (y up)."""
+    cx, cy = -0.14, 0.14
+    lens = abs(math.hypot(x - cx, y - cy) - 0.5) - 0.1
+    dx, dy = 0.85 - 0.48, -0.85 + 0.48
+    t = max(0.0, min(1.0, ((x - 0.48) * dx + (y + 0.48) * dy) / (dx * dx + dy * dy)))
+    handle = math.hypot(x - 0.48 - t * dx, y + 0.48 - t * dy) - 0.13
+    bar = max(abs(x - cx) - 0.26, abs(y - cy) - 0.07)
+    if closer:
+        bar = min(bar, max(abs(x - cx) - 0.07, abs(y - cy) - 0.26))
+    return min(lens, handle, bar)
 
 
 def ability_button(name, id_, pos, size):
@@ -81,7 +109,7 @@ def boss_warning():
 
 
 def menu_game():
-    panel_y = -800
+    panel_y = -150
     return {
         "name": "MenuGame",
         "components": [
@@ -92,12 +120,14 @@ def menu_game():
                 "monsterWarningPanel": {"ref": "warning"}, "monsterHUD": {"ref": "hud"}, "bExit": {"ref": "exit"},
                 "hubColorR": {"ref": "hubR"}, "hubColorL": {"ref": "hubL"}, "evolvedMonsterImage": {"ref": "evolved"},
                 "primaryAbilityButton": {"ref": "primary"}, "secondaryAbilityButton": {"ref": "secondary"},
-                "bZoomPlus": {"ref": "zoomIn"}, "bZoomMinus": {"ref": "zoomOut"}}},
+                "bZoomPlus": {"ref": "zoomIn"}, "bZoomMinus": {"ref": "zoomOut"},
+                "bSetting": {"ref": "settings"}}},
         ],
         "children": [
-            button("Back", "back", (0, 1), (130, -150), (170, 170), "#1C2230D0", "<", 90),
-            # Below the publisher's settings button, which holds the top right corner.
-            button("Skip", "skip", (1, 1), (-190, -330), (300, 150), "#F0A020F0", "SKIP", 64, None),
+            icon_button("Back", "back", (0, 1), (115, -130), 160, "UI/Menus/Back", 64),
+            # While this screen shows, its own settings disc stands in for the publisher's corner button.
+            icon_button("Settings", "settings", (1, 1), (-115, -130), 160, "UI/Menus/Gear", 64),
+            button("Skip", "skip", (1, 1), (-190, -320), (300, 130), "#F0A020F0", "SKIP", 60, "UI/Menus/Pill"),
             boss_warning(),
             {"name": "MonsterPanel", "id": "hud", "components": [
                 stretch(), {"type": "Hud", "fields": {
@@ -108,7 +138,8 @@ def menu_game():
                  marker("HidePoint", "hidePoint", (2600, panel_y)),
                  marker("MidPoint", "midPoint", (900, panel_y)),
                  marker("EndPoint", "endPoint", (0, panel_y)),
-                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (14, 0), (28, 700)), image("#FFFFFF00")]},
+                 # A slim accent in the monster's colour along the left edge.
+                 {"name": "SideL", "id": "hubL", "components": [rect((0, 0.5), (6, 0), (12, 520)), image("#FFFFFF00")]},
                  {"name": "HolderR", "id": "holderR",
                   "components": [rect((0.5, 1), (2600, panel_y), (760, 200)), image("#FFFFFFFF", None, True)],
                   "children": [
@@ -125,8 +156,8 @@ def menu_game():
                        "children": [{"name": "Label", "components": [stretch(20), text("EVOLVE", 52)]}]},
                   ]},
              ]},
-            button("ZoomIn", "zoomIn", (0, 1), (330, -150), (140, 140), "#1C2230C0", "+", 90),
-            button("ZoomOut", "zoomOut", (0, 1), (500, -150), (140, 140), "#1C2230C0", "-", 90),
+            icon_button("ZoomIn", "zoomIn", (0, 1), (115, -300), 130, "UI/Icons/ZoomIn", 44),
+            icon_button("ZoomOut", "zoomOut", (0, 1), (115, -450), 130, "UI/Icons/ZoomOut", 44),
             ability_button("Primary", "primary", (-230, 540), 300),
             ability_button("Secondary", "secondary", (-540, 340), 230),
         ],

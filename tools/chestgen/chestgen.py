@@ -7,8 +7,8 @@
 - resources/UI/ChestRoom.json: the room (manager, rewards, overlay with the leave button and the special
   reward's picture, the room's camera); resources/UI/ChestButton.json: the button under each chest;
 - resources/UI/BonusPanel.json and resources/UI/BonusButton.json: the bonus offer of the home screen;
-- resources/UI/Icons/{Coins,Gem,Video,BonusMonster,BonusBrute}.png and resources/UI/RoundRect.png, drawn
-  procedurally.
+- resources/UI/Icons/{Coins,Gem,Video,BonusMonster,BonusBrute}.png and resources/UI/RoundRect.png and
+  RoundCard.png, drawn procedurally.
 
 Output is deterministic: run it after changing a design and commit the files. `--check` compares instead of
 writing and fails when a committed file is out of date.
@@ -149,6 +149,11 @@ def monster_icon(body, horns):
 
 def round_rect():
     return [(rounded(0.02, 0.04, 0.98, 0.96, 0.22), hexrgba("#FFFFFF"))]
+
+
+def round_card():
+    """For large panels: small corners, so that a stretched card stays a card."""
+    return [(rounded(0.01, 0.01, 0.99, 0.99, 0.06), hexrgba("#FFFFFF"))]
 
 
 # Templates -------------------------------------------------------------------------------------------------
@@ -357,7 +362,7 @@ def bonus_panel():
                                         "_pfBonusButton": "UI/BonusButton", "persistence": 2}}],
             "children": [
                 {"name": "Card", "components": [rect([0.5, 0.5], [0, -40], [1100, 900]),
-                                                image("#101A2EE8", "UI/RoundRect", raycast=True)],
+                                                image("#101A2EE8", "UI/RoundCard", raycast=True)],
                  "children": [
                      {"name": "Title", "components": [rect([0.5, 1], [0, -24], [1000, 116], [0.5, 1]),
                                                       text("BONUS!", 96, "#FFE27A")]},
@@ -397,7 +402,7 @@ def outputs():
              "UI/Icons/Video.png": (video_icon(), 96, 96),
              "UI/Icons/BonusMonster.png": (monster_icon("#7BD389", False), 128, 128),
              "UI/Icons/BonusBrute.png": (monster_icon("#E5735C", True), 128, 128),
-             "UI/RoundRect.png": (round_rect(), 128, 64)}
+             "UI/RoundRect.png": (round_rect(), 128, 64), "UI/RoundCard.png": (round_card(), 128, 128)}
     for path, (layers, w, h) in icons.items():
         files[path] = picture(paint(w, h, layers), w, h)
     return files

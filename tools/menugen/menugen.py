@@ -121,12 +121,12 @@ def menu_home():
                [label("Monsters", 60)]),
         button("Play", "play", rect((0.5, 0), (0, 360), (760, 240)), GREEN, SPRITES + "Pill", [label("Play", 120)], 0.9),
         coin_counter(rect((0.5, 1), (0, -340), (320, 110))),
-        # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
-        {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
         # The achievement screen and the skin shop side by side on the right, opposite the monster card, below
         # the settings button on a wide window and above the arena's edge on a tall phone.
         screen_button("Achievements", "achievements", (-370, 800), "UI/Progression/Cup", "#FFFFFF", "Ranks"),
         screen_button("Skins", "skins", (-150, 800), "UI/Progression/Ghost", "#7FF4FF", "Skins"),
+        # The bonus offer (tools/chestgen), over the buttons it covers while it is open.
+        {"name": "BonusPanel", "id": "bonus", "template": "UI/BonusPanel"},
     ], {"firstSelected": {"ref": "play"}, "backButton": None, "ring": {"ref": "focusRing"}})
 
 

@@ -44,7 +44,7 @@ BOSSES = [
               ("head", "Sphere", (0.3, 0.15, 0.58), (0, 0, 0), (0.28, 0.2, 0.12))],
      "muzzle": (0, 0.75, 1.2)},
     {"name": "Tidewarden", "colour": (0.16, 0.55, 0.62), "accent": "#B8FFF4", "shot": "#40E0FF",
-     "hps": 850, "fireRate": 1.0, "damage": 15, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
+     "hps": 700, "fireRate": 1.0, "damage": 15, "shotRadius": 0.45, "projectileSpeed": 700, "turn": 20,
      "radius": 2.4, "height": 4.6, "bodyY": 2.2,
      "bones": {"Head": (0, 0.6, 1.15), "ArmL": (-1.9, -0.5, 0.6), "ArmR": (1.9, -0.5, 0.6), "Crest": (0, 1.5, -0.2),
                "LegL": (-1.2, 1.2, -0.9), "LegR": (1.2, 1.2, -0.9)},

@@ -1,5 +1,6 @@
 #include "tests/game/combat/CombatWorld.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "game/combat/Boss.h"
 #include "game/ui/HpBar.h"
@@ -213,6 +214,7 @@ TEST(BossTest, UnusableAuthoredValuesAreReportedAndTheBossHoldsItsFire) {
         {"SPEED_ROTATION", [](Boss& b) { b.SPEED_ROTATION = -25.f; }, false},
         {"projectile", [](Boss& b) { b.projectile = {}; }, true},
         {"projectile", [](Boss& b) { b.projectile = MakeTemplate("Combat/Inert", [](ash::Node&) {}); }, true},
+        {"bossAnimator", [](Boss& b) { b.bossAnimator = b.GetNode().AddComponent<ash::Animator>(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -224,6 +226,7 @@ TEST(BossTest, UnusableAuthoredValuesAreReportedAndTheBossHoldsItsFire) {
         world.Seconds(2.f);
         EXPECT_EQ(boss.ShotsFired(), 0);
         EXPECT_EQ(world.ShotsInFlight(), 0u);
+        EXPECT_FALSE(boss.CanShoot());
         EXPECT_EQ(boss.CanTurn(), c.turns);
         const float yaw = Yaw(boss.GetNode());
         EXPECT_TRUE(std::isfinite(yaw));

@@ -3,6 +3,8 @@
 #include "game/progression/MonsterManager.h"
 #include "game/progression/MonsterXPController.h"
 
+#include "engine/ui/UISystem.h"
+
 #include <gtest/gtest.h>
 
 namespace Kestrune::test {
@@ -157,6 +159,38 @@ TEST(CameraTest, ZoomStepsStopAtTheLimitsAndAreRemembered) {
     cam.vCam->body.cameraDistance = 10.f;
     world.game->SetState(Game::States::Home);
     EXPECT_FLOAT_EQ(cam.Distance(), 37.f) << "the saved zoom comes back on the next state";
+}
+
+TEST(CameraTest, FramingScaleGrowsOnlyOnTallScreensAndIsCapped) {
+    struct Case {
+        float aspect;
+        float scale;
+    };
+    for (const Case& c : {Case{16.f / 9.f, 1.f}, Case{1.f, 1.f}, Case{540.f / 1164.f, 1.4682f}, Case{0.25f, 1.6f},
+                          Case{0.f, 1.f}, Case{-1.f, 1.f}})
+        EXPECT_NEAR(Cam::FramingScale(c.aspect), c.scale, 1e-3f) << c.aspect;
+}
+
+TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackButZoomStepsKeepTheirLimits) {
+    EntityWorld world;
+    Cam& cam = *world.cam;
+    ash::UISystem* ui = world.scene.GetSystem<ash::UISystem>();
+    if (!ui) ui = &world.scene.AddSystem<ash::UISystem>();
+    ui->SetScreenSize({540.f, 1164.f});
+    world.game->SetState(Game::States::Playing);
+    world.Frames(1);
+    const float scale = Cam::FramingScale(540.f / 1164.f);
+    EXPECT_FLOAT_EQ(cam.Distance(), 25.f) << "the chosen zoom is unchanged";
+    EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 25.f * scale);
+    EXPECT_FALSE(cam.CanZoomIn()) << "the closest zoom is still the closest";
+    while (cam.CanZoomOut()) cam.ZoomMinus();
+    EXPECT_FLOAT_EQ(cam.Distance(), 40.f);
+    EXPECT_FLOAT_EQ(world.data->GetCamZoom(), 40.f) << "the store keeps the chosen zoom, not the framed one";
+    EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 40.f * scale);
+
+    ui->SetScreenSize({1280.f, 720.f});
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 40.f) << "turned to landscape: the chosen zoom as it is";
 }
 
 TEST(CameraTest, DampingFollowsTheStateAndResultsKeepTheZoom) {

@@ -115,6 +115,13 @@ TEST_F(BonusTest, FromTheSecondLevelTwoBonusesAreOfferedAndAVideoTakesOne) {
     EXPECT_FALSE(panel->bNoThanks->GetNode().ActiveSelf()) << "faded out";
     EXPECT_TRUE(PlayShown()) << "play is offered again";
     EXPECT_EQ(s->session.Prefs().GetInt("BONUSEXTRA BLOB", 0), 0) << "only a bonus for good is stored";
+
+    // The next showing brings the faded decline button back as it was authored, not invisible.
+    module->UnlockBonus("EXTRA BLOB", 0);
+    panel->Display();
+    ASSERT_TRUE(panel->IsDisplayed());
+    EXPECT_TRUE(panel->bNoThanks->GetNode().ActiveSelf());
+    EXPECT_GT(panel->bNoThanks->GetNode().GetComponent<ash::UIImage>()->color.a, 0.1f);
 }
 
 TEST_F(BonusTest, AVideoThatDoesNotPayLeavesTheBonusInactiveAndThePanelOpen) {

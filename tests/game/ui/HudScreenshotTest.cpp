@@ -34,12 +34,15 @@ int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Tes
     return n;
 }
 
-bool Dark(glm::u8vec4 c) { return c.r < 100 && c.g < 110 && c.b < 130; }
+bool White(glm::u8vec4 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+// The dark blue-grey of the button discs (not the grey of a wall in shade).
+bool DiscInk(glm::u8vec4 c) { return c.r < 60 && c.g < 70 && c.b < 90 && c.b >= c.r + 8; }
 bool Orange(glm::u8vec4 c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 90; }
 
-// Eleven seconds into a level: the skip button has popped up at the top right (below the settings button),
-// the back and zoom buttons along the top left and the two round ability buttons in the lower right corner,
-// each inside the picture whatever its shape.
+// Eleven seconds into a level, no monster possessed yet: the skip button has popped up at the top right
+// below the settings disc, the back disc holds the top left corner with the zoom discs in a column below
+// it, each a dark disc with a white pictogram; the ability buttons wait for a monster. Each inside the
+// picture whatever its shape.
 TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     const Screen& screen = GetParam();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -60,10 +63,16 @@ TEST_P(HudScreenshot, ShowsTheInPlayButtonsInTheirCorners) {
     ASSERT_EQ(image->Height(), screen.height);
     const ash::Image& shot = *image;
     // Rows count from the top of the picture.
-    EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.25f, 0.15f, Dark), 200) << "back button, top left";
-    EXPECT_GT(CountIn(shot, 0.6f, 0.05f, 1.f, 0.35f, Orange), 200) << "skip button, top right";
-    EXPECT_GT(CountIn(shot, 0.2f, 0.f, 0.5f, 0.15f, Dark), 200) << "zoom buttons, beside the back button";
-    EXPECT_GT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, Dark), 800) << "ability buttons, lower right";
+    const float top = screen.width < screen.height ? 0.08f : 0.15f;  // the back disc's height
+    EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.2f, top, DiscInk), 200) << "back disc, top left";
+    EXPECT_GT(CountIn(shot, 0.f, 0.f, 0.2f, top, White), 30) << "its arrow";
+    EXPECT_GT(CountIn(shot, 0.8f, 0.f, 1.f, top, DiscInk), 200) << "settings disc, top right";
+    EXPECT_GT(CountIn(shot, 0.8f, 0.f, 1.f, top, White), 30) << "its gear";
+    EXPECT_GT(CountIn(shot, 0.6f, top, 1.f, 0.4f, Orange), 200) << "skip button, below the settings disc";
+    EXPECT_GT(CountIn(shot, 0.f, top, 0.15f, 0.4f, DiscInk), 200) << "zoom discs, below the back disc";
+    EXPECT_GT(CountIn(shot, 0.f, top, 0.15f, 0.4f, White), 30) << "their magnifiers";
+    EXPECT_EQ(CountIn(shot, 0.2f, 0.f, 0.8f, 0.08f, DiscInk), 0) << "the top middle waits for the monster panel";
+    EXPECT_LT(CountIn(shot, 0.45f, 0.65f, 1.f, 1.f, DiscInk), 100) << "no empty ability discs before a possession";
     EXPECT_EQ(CountIn(shot, 0.f, 0.f, 1.f, 1.f, [](glm::u8vec4 c) { return c.r > 250 && c.g > 250 && c.b > 250; }) >
                   shot.Width() * shot.Height() / 4,
               false)

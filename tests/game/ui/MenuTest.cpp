@@ -192,7 +192,9 @@ TEST(MenuHomeTest, TheHomeSettingsButtonOpensThePanelAndTheCornerOneStepsAside) 
     EXPECT_TRUE(settings.IsShown());
     settings.Hide();
     s.Tap(s.home().bPlay.Get());
-    EXPECT_TRUE(settings.View().bOpen->GetNode().ActiveSelf()) << "in play the corner button is back";
+    EXPECT_FALSE(settings.View().bOpen->GetNode().ActiveSelf()) << "in play the in-play screen has its own";
+    s.game().SetState(States::Lose);
+    EXPECT_TRUE(settings.View().bOpen->GetNode().ActiveSelf()) << "on a result screen the corner button is back";
 }
 
 // A component standing in for the win screen: counts the unlock previews the home menu starts.
