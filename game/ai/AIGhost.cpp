@@ -67,10 +67,10 @@ void AIGhost::OnUpdate() {
         Vector3Helper::IsInRange(GetNode().Position(), target->Position(), possessRange))
         ghost->TryPossessMonster(target);
     if (_waitTimer > 0.f) _waitTimer -= GetTime().Delta();
-    Settle();
+    Settle(target != nullptr);
 }
 
-void AIGhost::Settle() {
+void AIGhost::Settle(bool chasing) {
     ash::RigidBody* body = GetNode().GetComponent<ash::RigidBody>();
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene());
     const int ground = ash::Layers::NameToLayer("Default");
@@ -80,7 +80,8 @@ void AIGhost::Settle() {
     glm::vec3 velocity = body->Velocity();
     if (!world->Raycast(at + glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), SETTLE_PROBE, hit, 1u << ground,
                         ash::QueryTriggers::Ignore)) {
-        if (velocity.y < 0.f) body->SetVelocity({velocity.x, 0.f, velocity.z});
+        const float wanted = chasing ? std::max(velocity.y, 0.f) : -SETTLE_SPEED;
+        if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});
         return;
     }
     const float above = at.y - (hit.point.y + HOVER_HEIGHT);

@@ -50,8 +50,10 @@ private:
     void InitStateMachine();
     /// Thrown out of a body that stood on a deck or on another monster's back, a ghost would hang in the
     /// air where none can strike it, and a level whose last rival hangs there never ends: it sinks back to
-    /// its hover height over whatever ground is below. Over a gap (nothing below) it keeps its height.
-    void Settle();
+    /// its hover height over whatever ground is below. Over a gap (nothing below) it keeps its height while
+    /// it chases (ghosts cross gaps), but an idle ghost there, thrown out of a body that fell off the arena,
+    /// sinks on into the void below, where the level's kill zone takes it.
+    void Settle(bool chasing);
 
     ash::Ref<AGhost> _myGhost;
     std::unique_ptr<StateMachine> _stateMachine;

@@ -44,6 +44,11 @@ T* InParents(ash::Node* node) {
     return nullptr;
 }
 
+/// Abilities that hit a rival (rather than move or protect the caster).
+bool IsStrike(const AnAbilitySO& ability) {
+    return ability.kind == "MeleeAttack" || ability.kind == "Projectile" || ability.kind == "Beam";
+}
+
 uint32_t Mask(const char* layer) {
     const int index = ash::Layers::NameToLayer(layer);
     return index >= 0 ? 1u << index : 0u;
@@ -145,7 +150,8 @@ bool PlayerBot::GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 directi
     // Walking bodies fall: never step where there is no floor a little ahead.
     const glm::vec3 probe = from + glm::normalize(direction) * LOOK_AHEAD + glm::vec3(0.f, 1.f, 0.f);
     ash::RaycastHit hit;
-    return world->Raycast(probe, glm::vec3(0.f, -1.f, 0.f), 3.f, hit, Mask("Default"), ash::QueryTriggers::Ignore);
+    // A drop of a storey is a step down (off a wall top a blast left the body on), not a fall.
+    return world->Raycast(probe, glm::vec3(0.f, -1.f, 0.f), DROP_PROBE, hit, Mask("Default"), ash::QueryTriggers::Ignore);
 }
 
 void PlayerBot::Press(ash::Input& input, int button, AbilityHolder* slot, bool wanted) {
@@ -192,7 +198,15 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
             };
             auto reach = [](const AbilityHolder* s) { return s && s->ability ? s->ability->range : 0.f; };
             const bool anyReady = ready(primary) || ready(second);
-            const float closeIn = std::max(1.5f, 0.8f * std::max(reach(primary), reach(second)));
+            // Close in to the shortest reach among the blows: a lunge's or a buff's range says nothing about
+            // where a bite lands.
+            float strike = 0.f;
+            for (const AbilityHolder* s : {primary, second})
+                if (s && s->ability && IsStrike(*s->ability.Get()))
+                    strike = strike > 0.f ? std::min(strike, s->ability->range) : s->ability->range;
+            if (strike <= 0.f) strike = std::max(reach(primary), reach(second));
+            // Long shots mostly miss a rival that moves or stands behind a pillar: shooters come closer too.
+            const float closeIn = std::clamp(0.8f * strike, 1.5f, CLOSE_IN_MAX);
             const bool low = own->hps() < RETREAT_HEALTH * own->baseHps;
             // A rival that takes no hit for a while is out of the blows' path: back off and come again.
             const ADamageable* body = InParents<ADamageable>(rival);
@@ -208,7 +222,10 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 _lastProgress = now;
             }
             glm::vec3 toward = SteerTo(scene, at, rival->Position());
-            if ((low && !anyReady) || now < _backOffUntil) {
+            // Low and with nothing ready it keeps out of reach, but only just: a rival that does not follow
+            // is met again, or the two would wait each other out.
+            const bool keepAway = low && !anyReady && distance < closeIn + RETREAT_MARGIN;
+            if (keepAway || now < _backOffUntil) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;
                 wanted = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.f);
@@ -221,7 +238,13 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 wanted = glm::length(face) > 1e-4f ? glm::normalize(face) * 0.3f : glm::vec3(0.f);
             }
             // Abilities without reach (shields, heals, speed) work on the monster itself: use them in a fight.
-            auto inReach = [&](const AbilityHolder* s) { return distance <= std::max(reach(s), closeIn + 1.f); };
+            // A blow only where it lands; a lunge from farther than the blows reach, to close the gap.
+            auto inReach = [&](const AbilityHolder* s) {
+                if (!s || !s->ability) return false;
+                if (IsStrike(*s->ability.Get())) return distance <= std::max(reach(s), 1.5f);
+                if (s->ability->kind == "Dash") return distance > closeIn && distance <= reach(s);
+                return distance <= std::max(reach(s), closeIn + 1.f);
+            };
             usePrimary = ready(primary) && inReach(primary);
             useSecond = !usePrimary && ready(second) && inReach(second);
         }

@@ -28,11 +28,17 @@ class PlayerBot {
 public:
     static constexpr float SIGHT = 60.f;
     static constexpr float RETREAT_HEALTH = 0.3f;
+    /// How far beyond its reach a low bot backs away from a rival, metres.
+    static constexpr float RETREAT_MARGIN = 3.f;
+    /// The farthest the bot stands from the rival it fights, metres, however far its shots reach.
+    static constexpr float CLOSE_IN_MAX = 6.f;
     static constexpr float REPLAN_INTERVAL = 0.5f;
     static constexpr int MAX_CANDIDATES = 32;
     static constexpr double STALL_SECONDS = 3.0;
     /// How far ahead a walking body checks for floor, metres.
     static constexpr float LOOK_AHEAD = 1.5f;
+    /// How far below that point floor still counts as ground ahead, metres (from a metre above the body).
+    static constexpr float DROP_PROBE = 5.f;
     static constexpr double BACK_OFF_SECONDS = 0.8;
     /// With no body left to take, how far in front of a rival the ghost goes to meet it, metres.
     static constexpr float MEET_DISTANCE = 1.2f;

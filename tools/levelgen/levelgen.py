@@ -200,18 +200,18 @@ class Level:
         return nodes
 
 
-def walls_around(level, x0, z0, x1, z1, gaps=()):
+def walls_around(level, x0, z0, x1, z1, gaps=(), height=WALL_HEIGHT):
     """Walls on the four sides of a rectangle; `gaps` lists sides ("n", "s", "e", "w") left open."""
     w, d = x1 - x0, z1 - z0
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     if "s" not in gaps:
-        level.wall(cx, z0 - WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS)
+        level.wall(cx, z0 - WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS, height=height)
     if "n" not in gaps:
-        level.wall(cx, z1 + WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS)
+        level.wall(cx, z1 + WALL_THICKNESS / 2, w + 2 * WALL_THICKNESS, height=height)
     if "w" not in gaps:
-        level.wall(x0 - WALL_THICKNESS / 2, cz, d, yaw=90)
+        level.wall(x0 - WALL_THICKNESS / 2, cz, d, yaw=90, height=height)
     if "e" not in gaps:
-        level.wall(x1 + WALL_THICKNESS / 2, cz, d, yaw=90)
+        level.wall(x1 + WALL_THICKNESS / 2, cz, d, yaw=90, height=height)
 
 
 def square(name, size, pillars):
@@ -303,7 +303,9 @@ def two_floors(name, upper_height, mirrored=False):
     level = Level(name)
     s = -1 if mirrored else 1
     level.floor(0, 0, 32, 32)
-    walls_around(level, -16, -16, 16, 16)
+    # The arena walls stand above the deck's rails: level with the deck they would leave a ledge outside it,
+    # a step below the deck, where a body that tumbles over a rail is stranded for good.
+    walls_around(level, -16, -16, 16, 16, height=upper_height + 2.0)
     # Upper deck on the north half, held up by its own block, reached by two ramps from the south.
     level._box("Deck", "Ground", (0, upper_height / 2, s * 9), (32, upper_height, 14))
     for x in (-11, 11):

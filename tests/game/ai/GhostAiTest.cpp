@@ -89,8 +89,9 @@ TEST_F(GhostAiTest, NoPossessionOutsidePlayAndNoTargetMeansStanding) {
 }
 
 // Thrown out of a body that stood on a deck, a ghost would hang out of every strike's reach and its level
-// would never end: over ground it sinks back to its hover height; over a gap it keeps its height.
-TEST_F(GhostAiTest, AFreeGhostHighAboveTheGroundSinksBackOverAGapItKeepsItsHeight) {
+// would never end: over ground it sinks back to its hover height; idle over a gap (its body fell off the
+// arena) it sinks on into the void, where the kill zone takes it.
+TEST_F(GhostAiTest, AnIdleFreeGhostSinksToItsHoverHeightOrIntoTheVoid) {
     struct Case {
         const char* name;
         glm::vec3 at;
@@ -98,7 +99,7 @@ TEST_F(GhostAiTest, AFreeGhostHighAboveTheGroundSinksBackOverAGapItKeepsItsHeigh
     };
     const Case cases[] = {
         {"over the floor", {0.f, 3.f, 10.f}, AIGhost::HOVER_HEIGHT},
-        {"over nothing", {80.f, 3.f, 10.f}, 3.f},
+        {"over nothing", {80.f, 3.f, 10.f}, 3.f - 3.f * AIGhost::SETTLE_SPEED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,36 @@ TEST_F(MonsterAiTest, FacingTurnsAboutTheVerticalAxisAndConverges) {
     EXPECT_LT(previous, 0.05f);
 }
 
+// Without a navigation mesh the path is the straight line to the target: the chase walks along it and stops
+// once the last corner is within half a metre; a lost target leaves the input as it was.
+TEST(ChasingStateTest, WalksToTheLastCornerAndStopsThere) {
+    struct Case {
+        const char* name;
+        float distance;  // of the monster from the target when the chase ticks; negative: no target
+        float expectedForward;  // z of the movement input after one tick
+    };
+    const Case cases[] = {
+        {"far: walks at it", 6.f, 1.f},
+        {"within half a metre: arrived", 0.4f, 0.f},
+        {"no target: input unchanged", -1.f, -1.f},
+    };
+    const glm::vec3 goal{0.f, 0.5f, 6.f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AiWorld w;
+        Monster& monster = w.SpawnMonster({0.f, 0.5f, 0.f});
+        RadiusTargetDetector& eyes = AiWorld::GiveEyes(monster, 15.f);
+        if (c.distance >= 0.f) w.Target(goal);
+        w.Frames(2);
+        // Placed only now: bodies that overlap push each other apart in the physics step.
+        if (c.distance >= 0.f) monster.GetNode().SetPosition(goal - glm::vec3(0.f, 0.f, c.distance));
+        monster.mvtController->InputMove({0.f, 0.f, -1.f});
+        ChasingState chase(*monster.mvtController, eyes);
+        chase.Tick();
+        EXPECT_NEAR(monster.mvtController->MovementInput().z, c.expectedForward, 1e-3f);
+    }
+}
+
 TEST_F(MonsterAiTest, ADeadMonsterStopsThinking) {
     AIMonster& brain = Brain();
     monster->Kill();
