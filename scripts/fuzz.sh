@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh                 # every harness, 20 s each (what CI runs)
 #   scripts/fuzz.sh 600 json store  # ten minutes each for the named harnesses
 #
-# Harnesses: json template config store obj material wav vorbis session. The corpus each one grows is kept in
+# Harnesses: json template progression config store obj material wav vorbis session. The corpus each one grows is kept in
 # build/fuzz/corpus/<name> and reused by later runs; a finding is written to build/fuzz/findings/ and
 # fails the run (replay it with build/fuzz/tests/fuzz/fuzz_<name> <file>, ASH_FUZZ_LOG=1 for the logs).
 set -euo pipefail
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(json template config store obj material wav vorbis session)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(json template progression config store obj material wav vorbis session)
 
 cmake --preset fuzz >/dev/null
 targets=()
@@ -35,7 +35,7 @@ for h in "${harnesses[@]}"; do
   corpus=build/fuzz/corpus/$h
   mkdir -p "$corpus"
   dict=()
-  case $h in json | template | config | material | session) dict=(-dict=tests/fuzz/json.dict) ;; esac
+  case $h in json | template | progression | config | material | session) dict=(-dict=tests/fuzz/json.dict) ;; esac
   log=build/fuzz/$h.log
   echo "=== fuzz: $h for ${seconds} s ==="
   if "$bin/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -47,7 +47,7 @@ for h in "${harnesses[@]}"; do
     tail -n 40 "$log"
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  summary+=("$(printf '%-9s %10s executions  %s' "$h" "${runs:-?}" "$result")")
+  summary+=("$(printf '%-11s %10s executions  %s' "$h" "${runs:-?}" "$result")")
 done
 
 echo "=== fuzz summary (${seconds} s each) ==="

@@ -11,20 +11,23 @@
 
 namespace Kestrune {
 
+/// One reward of coins of the chest room. Declared outside its table: a std::optional of a nested type
+/// with member initialisers is not default-constructible inside the enclosing class for every compiler.
+struct ChestReward {
+    /// Shown on the opened chest (rich text).
+    std::string title;
+    ash::Asset<ash::Sprite> icon;
+    int32_t coins = 0;
+    ASH_RECORD(ChestReward, title, icon, coins)
+};
+
 /// What the chests of the chest room may hold: an authored data file ("Progression/ChestRewards").
 struct ChestRewardTable {
     static constexpr std::string_view kAssetType = "ChestRewards";
     /// Largest amount of coins one chest may hold.
     static constexpr int32_t MAX_COINS = 1000000;
 
-    /// One reward of coins.
-    struct Entry {
-        /// Shown on the opened chest (rich text).
-        std::string title;
-        ash::Asset<ash::Sprite> icon;
-        int32_t coins = 0;
-        ASH_RECORD(Entry, title, icon, coins)
-    };
+    using Entry = ChestReward;
 
     /// The ordinary rewards, one of them picked at random for each chest.
     std::vector<Entry> rewards;
