@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 #include "engine/render/Image.h"
+#include "tests/game/ScreenRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ struct Screen {
 
 class ChestRoomScreenshot : public ::testing::TestWithParam<Screen> {};
 
-/// Pixels of `test` in the box given as fractions of the picture, rows counted from its top.
-template <class Test>
-int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Test&& test) {
-    int n = 0;
-    for (int y = int(y0 * image.Height()); y < int(y1 * image.Height()); ++y)
-        for (int x = int(x0 * image.Width()); x < int(x1 * image.Width()); ++x) n += test(image.At(x, y));
-    return n;
-}
+using Testing::CountIn;
 
 bool Wood(glm::u8vec4 c) { return c.r > 110 && c.r < 200 && c.g > 50 && c.g < 120 && c.b < 70; }
 bool Orange(glm::u8vec4 c) { return c.r > 230 && c.g > 110 && c.g < 160 && c.b < 90; }

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 #include "engine/render/Image.h"
+#include "tests/game/ScreenRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ struct Screen {
 
 class HudScreenshot : public ::testing::TestWithParam<Screen> {};
 
-/// Pixels of `test` in the box given as fractions of the picture, rows counted from its top.
-template <class Test>
-int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Test&& test) {
-    int n = 0;
-    const int w = image.Width();
-    const int h = image.Height();
-    for (int y = int(y0 * h); y < int(y1 * h); ++y)
-        for (int x = int(x0 * w); x < int(x1 * w); ++x) n += test(image.At(x, y));
-    return n;
-}
+using Testing::CountIn;
 
 bool White(glm::u8vec4 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 // The dark blue-grey of the button discs (not the grey of a wall in shade).

@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 #include "engine/render/Image.h"
+#include "tests/game/ScreenRegions.h"
 #include "game/core/Game.h"
 #include "game/core/GameSession.h"
 #include "game/progression/MonsterManager.h"
@@ -26,16 +27,7 @@ struct Screen {
 
 class WinScreenshot : public ::testing::TestWithParam<Screen> {};
 
-/// Pixels passing `test` in the box given as fractions of the picture, rows counted from its top.
-template <class Test>
-int CountIn(const ash::Image& image, float x0, float y0, float x1, float y1, Test&& test) {
-    int n = 0;
-    const int w = image.Width();
-    const int h = image.Height();
-    for (int y = int(y0 * h); y < int(y1 * h); ++y)
-        for (int x = int(x0 * w); x < int(x1 * w); ++x) n += test(image.At(x, y));
-    return n;
-}
+using Testing::CountIn;
 
 bool Gold(glm::u8vec4 c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 120; }
 bool Green(glm::u8vec4 c) { return c.g > 130 && c.r < 110 && c.b < 110; }
