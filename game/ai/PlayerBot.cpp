@@ -257,8 +257,11 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
         wanted = SteerTo(scene, ghost->GetNode().Position(), rival->Position() + rival->Forward() * MEET_DISTANCE);
     }
 
-    if (Monster* own = ghost->currentMonster(); own && !GroundAhead(scene, own->GetNode().Position(), wanted))
-        wanted = glm::vec3(0.f);
+    if (Monster* own = ghost->currentMonster()) {
+        const glm::vec3 at = own->GetNode().Position();
+        wanted = _unstick.Adjust(scene.GetTime().GameTime(), at, wanted);
+        if (!GroundAhead(scene, at, wanted)) wanted = glm::vec3(0.f);
+    }
 
     glm::vec3 forward(0.f, 0.f, 1.f), right(1.f, 0.f, 0.f);
     if (const Cam* cam = GameContext::Of(scene).services.cam.Get())

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "game/ai/BotUnstick.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -91,6 +92,7 @@ private:
     double _backOffUntil = -1.0;
     ash::Ref<Map> _searchedLevel;
     ash::Ref<Boss> _boss;
+    BotUnstick _unstick;
 };
 
 }  // namespace Kestrune

@@ -1,3 +1,4 @@
+#include "game/ai/BotUnstick.h"
 #include "game/ai/PathBudget.h"
 #include "game/ai/PlayerBot.h"
 #include "game/core/Player.h"
@@ -29,6 +30,46 @@ TEST(PlayerBotTest, TheStickItFeedsSteersWhereItMeans) {
         }
     }
     EXPECT_EQ(PlayerBot::StickFor(glm::vec3(0.f), {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}), glm::vec2(0.f));
+}
+
+// A body leaning on an obstacle the path does not know about steps aside, to alternate sides, and walks on;
+// a body that travels, turns on the spot or is merely slow is left alone.
+TEST(BotUnstickTest, StepsAsideOnlyWhenPushingGetsNowhere) {
+    struct Case {
+        const char* name;
+        glm::vec3 wanted;
+        float metresPerSecond;  // how fast the body really moves while it pushes
+        bool stepsAside;
+    };
+    const Case cases[] = {
+        {"pinned against a prop", {1.f, 0.f, 0.f}, 0.f, true},
+        {"crawling along a wall", {1.f, 0.f, 0.f}, 0.1f, true},
+        {"slowed but getting there", {1.f, 0.f, 0.f}, 0.5f, false},
+        {"walking", {0.f, 0.f, 1.f}, 5.f, false},
+        {"only turning to face a rival", {0.3f, 0.f, 0.f}, 0.f, false},
+    };
+    constexpr double STEP = 0.02;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotUnstick unstick;
+        glm::vec3 at(0.f);
+        bool turned = false;
+        glm::vec3 firstSide(0.f), secondSide(0.f);
+        for (double t = 0.0; t < 6.0; t += STEP) {
+            const glm::vec3 steer = unstick.Adjust(t, at, c.wanted);
+            if (glm::dot(steer, c.wanted) < 0.5f * glm::dot(c.wanted, c.wanted)) {
+                if (!turned) firstSide = steer;
+                else if (glm::dot(steer, firstSide) < 0.f) secondSide = steer;
+                turned = true;
+            }
+            at += glm::normalize(c.wanted) * float(c.metresPerSecond * STEP);
+        }
+        EXPECT_EQ(turned, c.stepsAside);
+        if (c.stepsAside) {
+            EXPECT_NEAR(glm::dot(firstSide, c.wanted), 0.f, 1e-5f) << "a quarter turn from the push";
+            EXPECT_LT(glm::dot(secondSide, firstSide), 0.f) << "the next try takes the other side";
+        }
+    }
 }
 
 TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
