@@ -248,6 +248,10 @@ struct PrefStore::Impl {
         if (rc != SQLITE_OK) return Fail(rc);
         bool fresh = false;
         if (auto failure = CheckAndLoad(loaded, fresh)) return failure;
+        // The library may open a sound file read-only when its header asks for a newer writer than this one:
+        // the values are good, but every save would fail, so the file is kept exactly as it is.
+        if (sqlite3_db_readonly(db, "main") == 1)
+            return FailWith(SQLITE_READONLY, "the file can be read but not written (made by a newer writer?)");
 
         // A commit in write-ahead-log mode appends to the log and cannot tear the main file; with
         // synchronous=FULL the log is synced at each commit, so a Save survives power loss as well.

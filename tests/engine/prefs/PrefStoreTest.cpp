@@ -196,6 +196,37 @@ TEST_F(PrefStoreTest, AnUnusablePlaceGivesAMemoryOnlyStoreThatSaysItCannotSave) 
     EXPECT_TRUE(store.HasUnsavedChanges());
 }
 
+// A sound store whose header asks for a newer writer (write version above 2) opens read-only in the library:
+// found by fuzzing, the store said it was open, yet every save failed. Its values are read, the store says it
+// cannot save, and the file is left byte for byte as it was.
+TEST_F(PrefStoreTest, AFileOnlyANewerWriterMayWriteIsReadAndLeftUntouched) {
+    {
+        PrefStore store(file);
+        store.SetInt("LEVEL1", 7);
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        // Fold the log into the file (which stays in log mode) so the header edit is the whole story.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 18u);
+    ASSERT_EQ(bytes[19], 2) << "read version: write-ahead log";
+    bytes[18] = char(0xfe);  // the write version, as the fuzzer left it
+    WriteBytes(file, bytes);
+
+    PrefStore store(file);
+    EXPECT_EQ(store.State(), PrefStore::OpenState::MemoryOnly);
+    EXPECT_EQ(store.GetInt("LEVEL1"), 7);
+    store.SetInt("LEVEL1", 8);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("LEVEL1"), 8) << "the run's progress stays in memory";
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
 TEST_F(PrefStoreTest, AFileLockedByAnotherProcessIsLeftAloneNotTreatedAsCorrupt) {
     {
         PrefStore store(file);
