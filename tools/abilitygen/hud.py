@@ -8,6 +8,8 @@ lower right (the thumb's corner, clear of the banner advert along the bottom edg
 left). The corner buttons are icon discs like the home screen's."""
 import math
 
+from common.ui import image
+
 
 def rect(anchor, pos, size, pivot=None):
     fields = {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
@@ -19,14 +21,6 @@ def rect(anchor, pos, size, pivot=None):
 
 def stretch(inset=0):
     return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset, -inset]}}
-
-
-def image(colour, sprite=None, raycast=False, **extra):
-    fields = {"color": colour, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    fields.update(extra)
-    return {"type": "UIImage", "fields": fields}
 
 
 def text(value, size, colour="#FFFFFF"):

@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated, png  # noqa: E402
+from common.ui import image  # noqa: E402
 
 
 # Pictures --------------------------------------------------------------------------------------------------
@@ -168,14 +169,6 @@ def rect(anchor, pos, size, pivot=None):
 
 def stretch():
     return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
-
-
-def image(colour, sprite=None, raycast=False, **extra):
-    fields = {"color": colour, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    fields.update(extra)
-    return {"type": "UIImage", "fields": fields}
 
 
 def text(value, size, colour="#FFFFFF", align=4, rich=False):

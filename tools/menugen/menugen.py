@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from common import generated  # noqa: E402
+from common.ui import image  # noqa: E402
 import portraits  # noqa: E402
 import sprites  # noqa: E402
 
@@ -42,14 +43,6 @@ def span(lo, hi, size=(0, 0), pos=(0, 0)):
 
 def stretch(inset=0):
     return span((0, 0), (1, 1), (-2 * inset, -2 * inset))
-
-
-def image(colour, sprite=None, raycast=False, **extra):
-    fields = {"color": colour, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    fields.update(extra)
-    return {"type": "UIImage", "fields": fields}
 
 
 def text(value, size, colour="#FFFFFF", translated=True, align=4):

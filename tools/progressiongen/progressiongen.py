@@ -19,6 +19,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 from common import generated, png  # noqa: E402
+from common.ui import image  # noqa: E402
 ICON = 128
 
 # Rank colours, from the first rank up.
@@ -192,14 +193,6 @@ def between(top, bottom, side=30):
 def at(anchor, pos, size):
     return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
                                                 "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
-def image(colour, sprite=None, raycast=False, **extra):
-    fields = {"color": colour, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = sprite
-    fields.update(extra)
-    return {"type": "UIImage", "fields": fields}
 
 
 def text(value, size, colour="#FFFFFF", alignment=4, bold=True):
