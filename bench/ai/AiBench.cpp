@@ -4,8 +4,8 @@
 // monsters of the roster on a wide floor, each taken by a rival ghost whose monster AI chases and fights
 // the others, so detectors, path re-planning on its frame budget and abilities all run.
 #include "app/InputBindings.h"
-#include "bench/common/AllocationCounter.h"
 #include "bench/common/MonsterArena.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
@@ -68,18 +68,11 @@ void PlayedLevel(benchmark::State& state) {
     replay();
     // Won levels advance as they would in a run: the label names the level the measure starts on.
     if (resources && resources->mapLast()) state.SetLabel("from " + resources->mapLast()->Path());
-    for (int i = 0; i < 120; ++i) {
-        bot.Tick(scene, input);
-        session.App().Frame(kFrame);
-    }
-    const uint64_t before = ash::bench::AllocationCount();
-    for (auto _ : state) {
+    bench::MeasureSteadyFrames(state, 120, [&] {
         replay();
         bot.Tick(scene, input);
         session.App().Frame(kFrame);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    });
     state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
     session.Quit();
     std::filesystem::remove_all(data);
@@ -96,12 +89,7 @@ void RivalCrowd(benchmark::State& state) {
     arena.TheGame().SetState(Game::States::Playing);
     // Every ghost takes its monster; the ghost AI hands each body to a monster AI.
     arena.PossessAll();
-    for (int i = 0; i < 120; ++i) session.App().Frame(kFrame);
-
-    const uint64_t before = ash::bench::AllocationCount();
-    for (auto _ : state) session.App().Frame(kFrame);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    bench::MeasureSteadyFrames(state, 120, [&] { session.App().Frame(kFrame); });
     state.counters["per_monster_us"] = benchmark::Counter(
         double(state.iterations()) * double(count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(count) + " rival monsters");

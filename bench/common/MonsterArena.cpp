@@ -1,6 +1,6 @@
 #include "bench/common/MonsterArena.h"
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
@@ -84,12 +84,7 @@ void MonsterArena::MeasureFrames(benchmark::State& state, const Steer& steer) {
         for (size_t i = 0; i < monsters.size(); ++i) steer(*monsters[i], i, t);
         _session->App().Frame(kFrame);
     };
-    for (int i = 0; i < kSettlingFrames; ++i) frame();
-
-    const uint64_t before = ash::bench::AllocationCount();
-    for (auto _ : state) frame();
-    state.counters["allocs/iter"] =
-        benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    MeasureSteadyFrames(state, kSettlingFrames, frame, "allocs/iter");
     int living = 0;
     for (Monster* m : monsters) living += m->monsterState() == Monster::MonsterState::Possessed;
     state.counters["possessed"] = living;

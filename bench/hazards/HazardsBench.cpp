@@ -5,7 +5,7 @@
 // first boss level instead (the boss turning and shooting at the player's body, its shots, its bar and the
 // boss camera), rebuilt as a boss level whenever it ends.
 #include "app/InputBindings.h"
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -165,19 +165,11 @@ void HazardLevel(benchmark::State& state) {
     if (withHazards) hazards.Place();
     game->SetState(Game::States::Playing);
     // The wall falls, the first canopies come down and the effects reach their steady numbers.
-    for (int i = 0; i < 240; ++i) {
+    bench::MeasureSteadyFrames(state, 240, [&] {
         replay();
         bot.Tick(scene, input);
         session.App().Frame(kFrame);
-    }
-    const uint64_t before = ash::bench::AllocationCount();
-    for (auto _ : state) {
-        replay();
-        bot.Tick(scene, input);
-        session.App().Frame(kFrame);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(ash::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    });
     state.SetLabel(std::string(withHazards ? "every hazard kind" : "no hazards added") +
                    (onBossLevel ? ", boss level" : ""));
     session.Quit();
