@@ -224,7 +224,9 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
             glm::vec3 toward = SteerTo(scene, at, rival->Position());
             // Low and with nothing ready it keeps out of reach, but only just: a rival that does not follow
             // is met again, or the two would wait each other out.
-            const bool keepAway = low && !anyReady && distance < closeIn + RETREAT_MARGIN;
+            // A free ghost has no blows, so there is nothing to keep away from: meet it.
+            const bool armed = !rival->GetComponent<EnemyGhost>();
+            const bool keepAway = armed && low && !anyReady && distance < closeIn + RETREAT_MARGIN;
             if (keepAway || now < _backOffUntil) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;

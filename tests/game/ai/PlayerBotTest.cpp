@@ -1,3 +1,6 @@
+#include "tests/game/ai/AiWorld.h"
+
+#include "engine/input/Input.h"
 #include "game/ai/BotUnstick.h"
 #include "game/ai/PathBudget.h"
 #include "game/ai/PlayerBot.h"
@@ -85,6 +88,41 @@ TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
     EXPECT_TRUE(PathBudget::TryTake(200)) << "a budget below one still serves one query a frame";
     EXPECT_FALSE(PathBudget::TryTake(200));
     PathBudget::SetQueriesPerFrame(PathBudget::QUERIES_PER_FRAME);
+}
+
+// Low on health with nothing ready, the bot keeps just out of an armed rival's reach; a free ghost has no
+// blows, and keeping away from one left both waiting until the watchdog ended the level.
+TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsButMeetsAFreeGhost) {
+    struct Case {
+        const char* rival;
+        bool armed;
+    };
+    for (const Case& c : {Case{"rival monster", true}, Case{"free rival ghost", false}}) {
+        SCOPED_TRACE(c.rival);
+        test::AiWorld world;
+        std::shared_ptr<test::RecordingAbility> blow;
+        Monster& own = world.PlayerIn(
+            world.ArmedMonster({0.f, 1.f, 0.f}, test::AiWorld::Ranged(blow, 2.f, 30.f, "Abilities/Blow")));
+        world.Play();
+        test::CombatWorld::Primary(own).UseAbility();
+        own.SetHps(0.1f * own.baseHps);
+        if (c.armed) {
+            world.Possessed(world.SpawnMonster({0.f, 1.f, 4.f}));
+        } else {
+            world.SpawnRival({0.f, 1.f, 4.f});
+        }
+        world.Frames(2);
+        PlayerBot bot;
+        ash::Input input;
+        bot.Tick(world.scene, input);
+        // The pad's vertical axis points down, and the camera looks along +z: up the stick is towards the rival.
+        const float towards = -input.GamepadAxisValue(ash::GamepadAxis::LeftY);
+        if (c.armed) {
+            EXPECT_LT(towards, -0.5f);
+        } else {
+            EXPECT_GT(towards, 0.5f);
+        }
+    }
 }
 
 }  // namespace
