@@ -24,6 +24,9 @@ WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
 KILL_DEPTH = 8.0
+# The kill zone's top is 2 m above KILL_DEPTH; it reaches far down, so that whatever ends up anywhere below the
+# arena is inside it (a ghost thrown out of a body that sank past a thinner zone would float there for good).
+KILL_ZONE_HEIGHT = 100.0
 # Invisible blocks stand on every wall and pillar up to this height, so nothing can come to rest on a top
 # no path reaches (a whirlwind or a blast can toss a body that high), where it would hold the level for good.
 CAP_TOP = 12.0
@@ -159,10 +162,10 @@ class Level:
         min_x, min_z, max_x, max_z = self.bounds
         kill = {
             "name": "KillZone", "tag": "KillZone",
-            "position": vec((min_x + max_x) / 2, -KILL_DEPTH, (min_z + max_z) / 2),
+            "position": vec((min_x + max_x) / 2, -KILL_DEPTH + 2 - KILL_ZONE_HEIGHT / 2, (min_z + max_z) / 2),
             "components": [
                 {"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                   "size": vec(max_x - min_x + 2 * margin, 4,
+                                                   "size": vec(max_x - min_x + 2 * margin, KILL_ZONE_HEIGHT,
                                                                max_z - min_z + 2 * margin)}},
                 {"type": "KillZone"},
             ],

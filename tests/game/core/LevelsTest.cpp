@@ -67,6 +67,8 @@ TEST_P(LevelsTest, ArenaIsCompleteAndWalkable) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_LT(trigger->Bounds().max.y, -1.f) << "below the ground";
+    // A ghost thrown out of a body that sank past the zone's top must still be inside it, not float beneath.
+    EXPECT_LT(trigger->Bounds().min.y, -60.f) << "reaches far below the arena";
 
     const auto mesh = ash::NavMesh::Bake(LevelGeometry::Collect(*instance), {}, GetParam());
     ASSERT_FALSE(mesh->IsEmpty());
