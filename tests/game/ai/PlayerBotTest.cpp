@@ -90,14 +90,18 @@ TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
     PathBudget::SetQueriesPerFrame(PathBudget::QUERIES_PER_FRAME);
 }
 
-// Low on health with nothing ready, the bot keeps just out of an armed rival's reach; a free ghost has no
-// blows, and keeping away from one left both waiting until the watchdog ended the level.
-TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsButMeetsAFreeGhost) {
+// Low on health with nothing ready, the bot keeps just out of an armed rival's reach, but not for good: a
+// rival that never follows, or that its blows cannot reach from there, is met again. A free ghost has no blows,
+// and keeping away from one left both waiting until the watchdog ended the level.
+TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsForAWhileButMeetsAFreeGhost) {
     struct Case {
         const char* rival;
         bool armed;
+        float secondsLow;
+        bool towards;
     };
-    for (const Case& c : {Case{"rival monster", true}, Case{"free rival ghost", false}}) {
+    for (const Case& c : {Case{"rival monster", true, 1.f, false}, Case{"free rival ghost", false, 1.f, true},
+                          Case{"rival monster that never comes", true, 7.f, true}}) {
         SCOPED_TRACE(c.rival);
         test::AiWorld world;
         std::shared_ptr<test::RecordingAbility> blow;
@@ -111,16 +115,21 @@ TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsButMeetsAFreeGhost) {
         } else {
             world.SpawnRival({0.f, 1.f, 4.f});
         }
-        world.Frames(2);
+        // The bot's stick is not wired to the world here. Its body drifts sideways, slowly enough to keep the
+        // distance, so that the bot does not take itself for stuck and step aside.
         PlayerBot bot;
         ash::Input input;
-        bot.Tick(world.scene, input);
+        for (int frame = 0; frame < int(c.secondsLow * 60.f); ++frame) {
+            own.GetNode().SetPosition({0.01f * float(frame), 1.f, 0.f});
+            world.Frames(1);
+            bot.Tick(world.scene, input);
+        }
         // The pad's vertical axis points down, and the camera looks along +z: up the stick is towards the rival.
         const float towards = -input.GamepadAxisValue(ash::GamepadAxis::LeftY);
-        if (c.armed) {
-            EXPECT_LT(towards, -0.5f);
-        } else {
+        if (c.towards) {
             EXPECT_GT(towards, 0.5f);
+        } else {
+            EXPECT_LT(towards, -0.5f);
         }
     }
 }
