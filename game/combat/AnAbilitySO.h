@@ -43,10 +43,10 @@ public:
 
     /// Starts the effect on `caster`.
     virtual void UseAbility(Monster& caster) const { (void)caster; }
-    /// The slot has just entered its cooldown: effects with a duration end here.
-    virtual void OnEnterCooldown() const {}
-    /// The slot has just become ready again.
-    virtual void OnAbilityReady() const {}
+    /// The slot of `caster` has just entered its cooldown: effects with a duration end here.
+    virtual void OnEnterCooldown(Monster& caster) const { (void)caster; }
+    /// The slot of `caster` has just become ready again.
+    virtual void OnAbilityReady(Monster& caster) const { (void)caster; }
 
     /// Checks the authored values; every problem goes to `fault`. The base checks the timings.
     virtual void Validate(const AbilityFault& fault) const;

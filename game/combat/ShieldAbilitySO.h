@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/resources/Template.h"
 #include "game/combat/AnAbilitySO.h"
+#include "game/combat/PerCaster.h"
 
 #include <string>
 
@@ -30,14 +31,19 @@ public:
     }
 
     void UseAbility(Monster& caster) const override;
-    void OnEnterCooldown() const override;
+    void OnEnterCooldown(Monster& caster) const override;
     void Validate(const AbilityFault& fault) const override;
     bool NeedsActiveTime() const override { return true; }
 
-    ash::Node* ShieldInstance() const { return _shieldInstance.Get(); }
+    /// The bubble `caster` wears, or none.
+    ash::Node* ShieldOf(const Monster& caster) const {
+        const ash::Ref<ash::Node>* shield = _shields.Find(caster);
+        return shield ? shield->Get() : nullptr;
+    }
 
 private:
-    mutable ash::Ref<ash::Node> _shieldInstance;
+    /// The bubble each caster wears.
+    mutable PerCaster<ash::Ref<ash::Node>> _shields;
 };
 
 }  // namespace Kestrune
