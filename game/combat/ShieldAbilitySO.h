@@ -9,8 +9,8 @@
 
 namespace Kestrune {
 
-/// A bubble around the caster that makes it invincible for the active period. While the bubble of this
-/// asset's latest use still exists, a new use gives nothing (the slot still runs its timings).
+/// A bubble around the caster that makes it invincible for the active period. While the caster's bubble
+/// still exists, a new use by it gives nothing (the slot still runs its timings).
 class ShieldAbilitySO : public AnAbilitySO {
 public:
     static constexpr std::string_view kAssetType = "ShieldAbilitySO";
