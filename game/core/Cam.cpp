@@ -126,8 +126,11 @@ void Cam::ApplyFollowFraming() {
     ash::VirtualCamera* cam = vCam.Get();
     if (!cam) return;
     cam->body.cameraDistance = _zoom * _framingScale;
+    // Written only when it changes: a round trip through angles would nudge the view at every reset.
     glm::vec3 angles = cam->GetNode().EulerAngles();
-    angles.x = _authoredPitch + PortraitTilt(_framingScale);
+    const float pitch = _authoredPitch + PortraitTilt(_framingScale);
+    if (std::abs(angles.x - pitch) < 1e-3f) return;
+    angles.x = pitch;
     cam->GetNode().SetEulerAngles(angles);
 }
 
