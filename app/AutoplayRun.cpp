@@ -21,12 +21,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include "engine/physics/RigidBody.h"
-#include <cstdlib>
-#include <iostream>
-#include "game/entities/Monster.h"
-#include "game/core/Map.h"
-#include "game/entities/ADamageable.h"
 
 namespace Kestrune::App {
 namespace {
@@ -109,7 +103,6 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
         }
         const double start = session.App().GetTime().GameTime();
         ash::Ref<PlayerGhost> watched;
-        ash::Ref<Monster> lastMonster;
         while (game->state() == Game::States::Playing) {
             const double now = session.App().GetTime().GameTime();
             if (now - start > options.timeLimitSeconds) break;
@@ -122,16 +115,6 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, std::ostream& out) {
             }
             if (options.beforeFrame) options.beforeFrame(session, current.level, now - start);
             bot.Tick(scene, input);
-            if (std::getenv("KTRACE") && std::atoi(std::getenv("KTRACE")) == i + 1 && (int((now-start)*60) % 30 == 0 || (std::getenv("KFROM") && now-start >= std::atof(std::getenv("KFROM")) && now-start <= std::atof(std::getenv("KFROM"))+0.6))) {
-                std::vector<EnemyGhost*> rivals; scene.FindAll(rivals, true);
-                std::string line = fmt::format("t={:.1f} ", now-start);
-                if (ghost) { Monster* m = ghost->currentMonster(); auto p = m ? m->GetNode().Position() : ghost->GetNode().Position();
-                  line += fmt::format("P[{} ({:.1f},{:.1f},{:.1f}) hp {:.0f}/{:.0f}] ", m?m->ID:0, p.x,p.y,p.z, m?m->hps():ghost->hps(), ghost->hps());
-                  if (m) if (auto* rb = m->GetNode().GetComponent<ash::RigidBody>()) { auto v = rb->Velocity(); line += fmt::format("v({:.1f},{:.1f},{:.1f}) k{} ", v.x, v.y, v.z, rb->IsKinematic()); } }
-                for (EnemyGhost* r : rivals) { Monster* m = r->currentMonster(); auto p = m ? m->GetNode().Position() : r->GetNode().Position();
-                  line += fmt::format("R[{} ({:.1f},{:.1f},{:.1f}) hp {:.0f} g{:.0f}] ", m?m->ID:0, p.x,p.y,p.z, m?m->hps():0.f, r->hps()); }
-                std::cerr << line << "\n";
-            }
             session.RunFrames(1, kStep);
         }
         bot.Release(input);

@@ -86,7 +86,7 @@ TEST_P(ProgressionScreenshot, ShowsItsPartsWhereAPlayerLooksForThem) {
     const bool portrait = screen.height > screen.width;
     for (const Region& r : portrait ? shot.portrait : shot.landscape)
         EXPECT_GT(CountIn(*image, r.x0, r.y0, r.x1, r.y1, r.test), r.atLeast * scale) << shot.name << ": " << r.what;
-    if (!std::getenv("KEEPSHOT")) std::filesystem::remove_all(dir);
+    if (!std::getenv("KESTRUNE_KEEP_SCREENSHOTS")) std::filesystem::remove_all(dir);
 }
 
 const Shot kShots[] = {
