@@ -165,6 +165,8 @@ public:
                        std::vector<Collider*>& out);
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, uint32_t mask,
                  QueryTriggers triggers);
+    bool RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach, RaycastHit& hit, uint32_t mask,
+                       QueryTriggers triggers);
     void RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t mask, QueryTriggers triggers,
                     std::vector<RaycastHit>& out);
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
