@@ -722,7 +722,8 @@ void WorldImpl::WriteBack() {
         if (!write) continue;
         const btTransform pose = rb.getWorldTransform() * b->com.inverse();
         Node& node = b->body->GetNode();
-        node.SetPose(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        // An awake body at rest writes the pose it already has: the node's subtree is not marked moved.
+        node.SetPoseIfMoved(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         b->version = node.TransformVersion();
         // Writing the node moved its colliders' nodes too; that is not a move by code.
         for (ColliderProxy* c : b->colliders) c->version = c->collider->GetNode().TransformVersion();
