@@ -78,12 +78,21 @@ void AIGhost::Settle(bool chasing) {
     const glm::vec3 at = GetNode().Position();
     ash::RaycastHit hit;
     glm::vec3 velocity = body->Velocity();
-    if (!world->Raycast(at + glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), SETTLE_PROBE, hit, 1u << ground,
-                        ash::QueryTriggers::Ignore)) {
-        const float wanted = chasing ? std::max(velocity.y, 0.f) : -SETTLE_SPEED;
+    const bool below = world->Raycast(at + glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), SETTLE_PROBE, hit,
+                                      1u << ground, ash::QueryTriggers::Ignore);
+    // A top well above the ghost's own origin is a slab it is stuck in, not ground under it.
+    if (!below || hit.point.y > at.y + BURIED_DEPTH) {
+        // Right under a slab it is beneath the level, not over a gap, and no path leads back up: it gives up
+        // the chase, which would only press it against the slab, and sinks on.
+        if (world->Raycast(at, glm::vec3(0.f, 1.f, 0.f), CEILING_PROBE, hit, 1u << ground, ash::QueryTriggers::Ignore))
+            _beneathLevel = true;
+        if (_beneathLevel)
+            if (MvtController* mvt = _myGhost ? _myGhost->mvtController.Get() : nullptr) mvt->InputMove(glm::vec3(0.f));
+        const float wanted = chasing && !_beneathLevel ? std::max(velocity.y, 0.f) : -SETTLE_SPEED;
         if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});
         return;
     }
+    _beneathLevel = false;
     const float above = at.y - (hit.point.y + HOVER_HEIGHT);
     const float wanted = above > 0.02f ? -std::min(SETTLE_SPEED, above * 4.f) : 0.f;
     if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});

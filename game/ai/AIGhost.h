@@ -26,6 +26,10 @@ public:
     static constexpr float SETTLE_SPEED = 2.f;
     /// How far below the ghost ground is looked for, metres.
     static constexpr float SETTLE_PROBE = 12.f;
+    /// How far above the ghost a slab's underside means it has ended up beneath the level, metres.
+    static constexpr float CEILING_PROBE = 1.5f;
+    /// How far below a slab's top the ghost's origin must be for the ghost to count as stuck in it, metres.
+    static constexpr float BURIED_DEPTH = 0.3f;
 
     float possessRange = 1.6f;
 
@@ -52,7 +56,8 @@ private:
     /// air where none can strike it, and a level whose last rival hangs there never ends: it sinks back to
     /// its hover height over whatever ground is below. Over a gap (nothing below) it keeps its height while
     /// it chases (ghosts cross gaps), but an idle ghost there, thrown out of a body that fell off the arena,
-    /// sinks on into the void below, where the level's kill zone takes it.
+    /// sinks on into the void below, where the level's kill zone takes it; so does one beneath a floor, where
+    /// a body that sank through it left it.
     void Settle(bool chasing);
 
     ash::Ref<AGhost> _myGhost;
@@ -63,6 +68,8 @@ private:
     /// Game time at which the machine is built; negative when none is due. Kept as a time rather than a
     /// delayed call because a ghost that takes a monster early is inactive, and would lose the call.
     double _machineDueAt = -1.0;
+    /// Found right under a slab: it sinks on until ground is below it again (or the kill zone takes it).
+    bool _beneathLevel = false;
 };
 
 }  // namespace Kestrune

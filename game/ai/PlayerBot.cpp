@@ -212,6 +212,9 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
             const ADamageable* body = InParents<ADamageable>(rival);
             const float rivalHps = body ? body->hps() : 0.f;
             const double now = scene.GetTime().GameTime();
+            // A free ghost has no blows, so there is nothing to keep away from: meet it.
+            const bool armed = !rival->GetComponent<EnemyGhost>();
+            if (rival != _lastRival.Get() || !armed || !low) _warySince = now;
             if (rival != _lastRival.Get() || rivalHps != _lastRivalHps || distance > closeIn + 1.f) {
                 _lastRival = rival;
                 _lastRivalHps = rivalHps;
@@ -222,9 +225,11 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 _lastProgress = now;
             }
             glm::vec3 toward = SteerTo(scene, at, rival->Position());
-            // Low and with nothing ready it keeps out of reach, but only just: a rival that does not follow
-            // is met again, or the two would wait each other out.
-            const bool keepAway = low && !anyReady && distance < closeIn + RETREAT_MARGIN;
+            // Low and with nothing ready it keeps out of reach, but only just and not for good: a rival that
+            // does not follow, or that its blows cannot reach from out there (a ramp in the way), is met again
+            // once it has kept away long enough, or the two would wait each other out.
+            const bool keepAway = armed && low && !anyReady && distance < closeIn + RETREAT_MARGIN &&
+                                  now - _warySince < KEEP_AWAY_SECONDS;
             if (keepAway || now < _backOffUntil) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;

@@ -41,6 +41,8 @@ public:
     /// How far below that point floor still counts as ground ahead, metres (from a metre above the body).
     static constexpr float DROP_PROBE = 5.f;
     static constexpr double BACK_OFF_SECONDS = 0.8;
+    /// How long, low on health, the bot keeps out of an armed rival's reach before it goes in anyway, seconds.
+    static constexpr double KEEP_AWAY_SECONDS = 6.0;
     /// With no body left to take, how far in front of a rival the ghost goes to meet it, metres.
     static constexpr float MEET_DISTANCE = 1.2f;
 
@@ -90,6 +92,8 @@ private:
     float _lastRivalHps = 0.f;
     double _lastProgress = 0.0;
     double _backOffUntil = -1.0;
+    /// Game time since which the bot has been low on health facing the same armed rival.
+    double _warySince = 0.0;
     ash::Ref<Map> _searchedLevel;
     ash::Ref<Boss> _boss;
     BotUnstick _unstick;

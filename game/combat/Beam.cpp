@@ -15,6 +15,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
+
 namespace Kestrune {
 namespace {
 
@@ -85,7 +87,10 @@ void Beam::ShootBeamInDir(glm::vec3 start, glm::vec3 aim) {
     glm::vec3 end = GetNode().Position() + direction * FREE_LENGTH;
     ash::RaycastHit hit;
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene());
-    if (world && world->Raycast(start, direction, ash::PhysicsWorld::kInfinity, hit, _mask, ash::QueryTriggers::Ignore)) {
+    if (world && PressedOnMuzzle(*world, start)) {
+        end = start;
+    } else if (world &&
+               world->Raycast(start, direction, ash::PhysicsWorld::kInfinity, hit, _mask, ash::QueryTriggers::Ignore)) {
         end = hit.point - unit * beamEndOffset;
         ASH_LOG_DEBUG("combat", "Beam hit {}", hit.collider ? hit.collider->GetNode().Name() : std::string());
     }
@@ -104,6 +109,19 @@ void Beam::ShootBeamInDir(glm::vec3 start, glm::vec3 aim) {
         const glm::vec2 offset = material.TextureOffset();
         material.SetTextureOffset({offset.x - GetTime().Delta() * textureScrollSpeed, offset.y});
     }
+}
+
+bool Beam::PressedOnMuzzle(ash::PhysicsWorld& world, glm::vec3 muzzle) const {
+    std::array<ash::Collider*, MUZZLE_CANDIDATES> found{};
+    const int n = world.OverlapSphereInto(muzzle, MUZZLE_PROBE, found.data(), int(found.size()), _mask,
+                                          ash::QueryTriggers::Ignore);
+    const Monster* caster = _caster.Get();
+    for (int i = 0; i < n; ++i) {
+        const ash::Node* node = &found[size_t(i)]->GetNode();
+        while (node && !node->GetComponent<Monster>()) node = node->Parent();
+        if (!node || node->GetComponent<Monster>() != caster) return true;
+    }
+    return false;
 }
 
 void Beam::DestroyBeam() {

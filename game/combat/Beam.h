@@ -12,6 +12,7 @@
 
 namespace ash {
 class LineRenderer;
+class PhysicsWorld;
 }  // namespace ash
 
 namespace Kestrune {
@@ -74,6 +75,14 @@ protected:
     void OnFixedUpdate() override;
 
 private:
+    /// How far round the muzzle a body counts as pressed on it, and how many colliders are looked at there.
+    static constexpr float MUZZLE_PROBE = 0.05f;
+    static constexpr int MUZZLE_CANDIDATES = 8;
+
+    /// A ray sees no shape it starts inside, so a body pressed on the muzzle would let the beam through to
+    /// whatever stands behind it: the beam then ends at the muzzle, where its end's trigger meets that body.
+    bool PressedOnMuzzle(ash::PhysicsWorld& world, glm::vec3 muzzle) const;
+
     ash::Ref<ash::Node> _startPoint;
     ash::Ref<ash::Node> _target;
     ash::Ref<ash::Node> _beamStart;

@@ -2,7 +2,7 @@
 """Generates the arena templates: resources/Maps/Map0..Map9 and resources/BossMaps/Map0..Map2.
 
 Every arena is static box geometry the navigation bake reads (walkable tops tagged "Ground", everything
-else an obstacle), a kill zone below its edges, a player spawn point, a bonus spawn point next to it,
+else an obstacle; walls and pillars carry invisible caps so no body rests on their tops), a kill zone below its edges, a player spawn point, a bonus spawn point next to it,
 named monster spots on walkable ground with an inanimate monster of the roster standing on each, and the
 rival ghosts (three on the first levels, up to six as the level number grows). Output is deterministic: run it after changing a layout and commit
 the files. `--check` compares instead of writing and fails when a committed file is out of date.
@@ -24,6 +24,12 @@ WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
 KILL_DEPTH = 8.0
+# The kill zone's top is 2 m above KILL_DEPTH; it reaches far down, so that whatever ends up anywhere below the
+# arena is inside it (a ghost thrown out of a body that sank past a thinner zone would float there for good).
+KILL_ZONE_HEIGHT = 100.0
+# Invisible blocks stand on every wall and pillar up to this height, so nothing can come to rest on a top
+# no path reaches (a whirlwind or a blast can toss a body that high), where it would hold the level for good.
+CAP_TOP = 12.0
 ROSTER_SIZE = 12          # monster ids 1..12 (tools/monstergen/roster.py)
 RIVALS_MIN, RIVALS_MAX = 3, 6
 RIVAL_HEIGHT = 0.2
@@ -65,7 +71,7 @@ class Level:
         self.props = []
         self.hazards = []         # tools/levelgen/hazards.py
 
-    def _box(self, prefix, tag, center, size, rotation=None):
+    def _box(self, prefix, tag, center, size, rotation=None, visible=True):
         index = self.counts.get(prefix, 0)
         self.counts[prefix] = index + 1
         node = {"name": f"{prefix}{index}", "tag": tag, "position": vec(*center)}
@@ -75,8 +81,9 @@ class Level:
             node["rotation"] = vec(0, rotation[1], 0)
         node["components"] = [{"type": "BoxCollider", "fields": {"size": vec(*size)}}]
         # The look is a child scaled to the box, so the collider keeps the node's unit scale.
-        node["children"] = [{"name": "Visual", "scale": vec(*size), "components": [
-            {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Cube", "material": MATERIALS[tag]}}]}]
+        if visible:
+            node["children"] = [{"name": "Visual", "scale": vec(*size), "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "Meshes/Cube", "material": MATERIALS[tag]}}]}]
         self.geometry.append(node)
         half = math.hypot(size[0], size[2]) / 2 if rotation else 0
         hx = size[0] / 2 if not rotation else half
@@ -91,9 +98,16 @@ class Level:
     def wall(self, x, z, length, yaw=0.0, base=0.0, height=WALL_HEIGHT):
         self._box("Wall", "Wall", (x, base + height / 2, z), (length, height, WALL_THICKNESS),
                   (0, yaw, 0) if yaw else None)
+        self._cap(x, z, (length, WALL_THICKNESS), base + height, yaw)
 
     def pillar(self, x, z, size=1.5, height=3.0, base=0.0):
         self._box("Pillar", "Obstacle", (x, base + height / 2, z), (size, height, size))
+        self._cap(x, z, (size, size), base + height)
+
+    def _cap(self, x, z, footprint, bottom, yaw=0.0):
+        if bottom < CAP_TOP:
+            self._box("Cap", "Wall", (x, (bottom + CAP_TOP) / 2, z), (footprint[0], CAP_TOP - bottom, footprint[1]),
+                      (0, yaw, 0) if yaw else None, visible=False)
 
     def ramp(self, start, end, width, thickness=0.5):
         """A walkable slab whose top runs from `start` to `end` (points on its centre line, y = height)."""
@@ -148,10 +162,10 @@ class Level:
         min_x, min_z, max_x, max_z = self.bounds
         kill = {
             "name": "KillZone", "tag": "KillZone",
-            "position": vec((min_x + max_x) / 2, -KILL_DEPTH, (min_z + max_z) / 2),
+            "position": vec((min_x + max_x) / 2, -KILL_DEPTH + 2 - KILL_ZONE_HEIGHT / 2, (min_z + max_z) / 2),
             "components": [
                 {"type": "BoxCollider", "fields": {"isTrigger": True,
-                                                   "size": vec(max_x - min_x + 2 * margin, 4,
+                                                   "size": vec(max_x - min_x + 2 * margin, KILL_ZONE_HEIGHT,
                                                                max_z - min_z + 2 * margin)}},
                 {"type": "KillZone"},
             ],

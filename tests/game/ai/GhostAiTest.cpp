@@ -110,5 +110,32 @@ TEST_F(GhostAiTest, AnIdleFreeGhostSinksToItsHoverHeightOrIntoTheVoid) {
     }
 }
 
+// Chasing, a ghost keeps its height over a gap (ghosts cross gaps). Beneath a floor, where a body that sank
+// through it threw it out, no path leads back up: it sinks on into the kill zone instead of hanging there.
+TEST_F(GhostAiTest, AChasingGhostKeepsItsHeightOverAGapButSinksFromBeneathAFloor) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        glm::vec3 monsterAt;
+        float sinks;  // metres in the 2 s watched
+    };
+    const Case cases[] = {
+        {"over a gap", {50.f, 1.f, 0.f}, {28.f, 1.f, 0.f}, 0.f},
+        {"beneath the floor", {0.f, -1.4f, 10.f}, {0.f, 1.f, 12.f}, 2.f * AIGhost::SETTLE_SPEED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpawnMonster(c.monsterAt);
+        EnemyGhost& rival = SmartRival(c.at);
+        static_cast<RadiusTargetDetector*>(rival.aTargetDetector.Get())->seeThroughWalls = true;
+        Play();
+        Seconds(AIGhost::START_DELAY + 0.2f);
+        ASSERT_NE(rival.aTargetDetector->currentTarget(), nullptr) << "it chases";
+        const glm::vec3 start = rival.GetNode().Position();
+        Seconds(2.f);
+        EXPECT_NEAR(rival.GetNode().Position().y, start.y - c.sinks, 0.35f);
+    }
+}
+
 }  // namespace
 }  // namespace Kestrune::test

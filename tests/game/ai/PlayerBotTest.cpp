@@ -1,3 +1,6 @@
+#include "tests/game/ai/AiWorld.h"
+
+#include "engine/input/Input.h"
 #include "game/ai/BotUnstick.h"
 #include "game/ai/PathBudget.h"
 #include "game/ai/PlayerBot.h"
@@ -85,6 +88,50 @@ TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
     EXPECT_TRUE(PathBudget::TryTake(200)) << "a budget below one still serves one query a frame";
     EXPECT_FALSE(PathBudget::TryTake(200));
     PathBudget::SetQueriesPerFrame(PathBudget::QUERIES_PER_FRAME);
+}
+
+// Low on health with nothing ready, the bot keeps just out of an armed rival's reach, but not for good: a
+// rival that never follows, or that its blows cannot reach from there, is met again. A free ghost has no blows,
+// and keeping away from one left both waiting until the watchdog ended the level.
+TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsForAWhileButMeetsAFreeGhost) {
+    struct Case {
+        const char* rival;
+        bool armed;
+        float secondsLow;
+        bool towards;
+    };
+    for (const Case& c : {Case{"rival monster", true, 1.f, false}, Case{"free rival ghost", false, 1.f, true},
+                          Case{"rival monster that never comes", true, 7.f, true}}) {
+        SCOPED_TRACE(c.rival);
+        test::AiWorld world;
+        std::shared_ptr<test::RecordingAbility> blow;
+        Monster& own = world.PlayerIn(
+            world.ArmedMonster({0.f, 1.f, 0.f}, test::AiWorld::Ranged(blow, 2.f, 30.f, "Abilities/Blow")));
+        world.Play();
+        test::CombatWorld::Primary(own).UseAbility();
+        own.SetHps(0.1f * own.baseHps);
+        if (c.armed) {
+            world.Possessed(world.SpawnMonster({0.f, 1.f, 4.f}));
+        } else {
+            world.SpawnRival({0.f, 1.f, 4.f});
+        }
+        // The bot's stick is not wired to the world here. Its body drifts sideways, slowly enough to keep the
+        // distance, so that the bot does not take itself for stuck and step aside.
+        PlayerBot bot;
+        ash::Input input;
+        for (int frame = 0; frame < int(c.secondsLow * 60.f); ++frame) {
+            own.GetNode().SetPosition({0.01f * float(frame), 1.f, 0.f});
+            world.Frames(1);
+            bot.Tick(world.scene, input);
+        }
+        // The pad's vertical axis points down, and the camera looks along +z: up the stick is towards the rival.
+        const float towards = -input.GamepadAxisValue(ash::GamepadAxis::LeftY);
+        if (c.towards) {
+            EXPECT_GT(towards, 0.5f);
+        } else {
+            EXPECT_LT(towards, -0.5f);
+        }
+    }
 }
 
 }  // namespace

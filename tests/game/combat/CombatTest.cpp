@@ -232,6 +232,23 @@ TEST(BeamTest, WithoutTargetShootsStraightAhead) {
     EXPECT_NEAR(end.z, 0.f, 1e-3f);
 }
 
+TEST(BeamTest, HitsABodyPressedOnTheMuzzleInsteadOfPassingThroughIt) {
+    CombatWorld world;
+    auto ray = Ray(5.f, 1.f);
+    Monster& caster = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(ray)));
+    auto muzzle = std::make_unique<ash::Node>("FirePoint");
+    muzzle->SetLocalPosition({0.f, 0.f, 1.f});
+    caster.monsterFirePoint = caster.GetNode().AddChild(std::move(muzzle));
+    // Its body holds the muzzle: a ray from there starts inside it and would see only what lies behind.
+    Monster& pressed = world.Possessed(world.SpawnMonster({0.f, 1.f, 1.5f}));
+    Monster& behind = world.Possessed(world.SpawnMonster({0.f, 1.f, 8.f}));
+    CombatWorld::Primary(caster).UseAbility();
+    world.Seconds(0.5f);
+    EXPECT_GT(Lost(pressed), 0.f);
+    EXPECT_FLOAT_EQ(Lost(behind), 0.f);
+    EXPECT_FLOAT_EQ(Lost(caster), 0.f);
+}
+
 // Melee volumes --------------------------------------------------------------------------------------------
 
 DamageTrigger& AddMeleeVolume(Monster& monster, float damage, glm::vec3 at) {

@@ -2,6 +2,8 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +67,8 @@ TEST_P(LevelsTest, ArenaIsCompleteAndWalkable) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_LT(trigger->Bounds().max.y, -1.f) << "below the ground";
+    // A ghost thrown out of a body that sank past the zone's top must still be inside it, not float beneath.
+    EXPECT_LT(trigger->Bounds().min.y, -60.f) << "reaches far below the arena";
 
     const auto mesh = ash::NavMesh::Bake(LevelGeometry::Collect(*instance), {}, GetParam());
     ASSERT_FALSE(mesh->IsEmpty());
@@ -75,6 +79,28 @@ TEST_P(LevelsTest, ArenaIsCompleteAndWalkable) {
         const ash::Node* spot = spots->Child(i);
         EXPECT_EQ(mesh->FindPath(start, spot->Position(), corners), ash::NavPathResult::Complete) << spot->Name();
     }
+}
+
+// A body tossed onto a wall or a pillar (by a whirlwind, a blast, a flight that ends there) would rest where
+// no path reaches, and a rival resting there holds the level until the watchdog: nothing may rest on a top.
+TEST_P(LevelsTest, NoWallOrPillarTopHoldsABody) {
+    ash::PhysicsWorld& world = ash::PhysicsWorld::Install(app.GetScene());
+    auto level = resources.Load<ash::Template>(GetParam());
+    ASSERT_TRUE(level);
+    ash::Node* instance = app.GetScene().Instantiate(level->Root());
+    const ash::Node* geometry = VxSceneObjectExtensions::FindChild(*instance, "Geometry");
+    ASSERT_NE(geometry, nullptr);
+    int tops = 0;
+    for (size_t i = 0; i < geometry->ChildCount(); ++i) {
+        const ash::Node* block = geometry->Child(i);
+        if (!block->Name().starts_with("Wall") && !block->Name().starts_with("Pillar")) continue;
+        ++tops;
+        const glm::vec3 at = block->Position();
+        ash::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({at.x, 40.f, at.z}, {0.f, -1.f, 0.f}, 80.f, hit)) << block->Name();
+        EXPECT_GE(hit.point.y, 10.f) << block->Name() << " has a top a body can rest on";
+    }
+    EXPECT_GT(tops, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthoredArenas, LevelsTest, ::testing::ValuesIn(AllLevels()),
