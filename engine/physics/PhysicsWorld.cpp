@@ -63,6 +63,8 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 
 void PhysicsWorld::SyncTransforms() { _impl->SyncTransforms(); }
 
+PhysicsStats PhysicsWorld::Stats() const { return _impl->Stats(); }
+
 void PhysicsWorld::FixedStep(Scene&, float dt) { _impl->Step(dt); }
 
 void PhysicsWorld::DeliverContacts(Scene&) { _impl->DeliverPending(); }

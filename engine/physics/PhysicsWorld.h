@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/PhysicsStats.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/System.h"
@@ -90,6 +91,10 @@ public:
     void DeliverContacts(Scene& scene) override;
     /// Last call before the frame's destruction: what was destroyed leaves now, exits delivered.
     void AfterUpdate(Scene& scene) override;
+
+    /// Counts as of now, and the cost of the latest step (collision detection, solver and integration; not
+    /// our bookkeeping around it).
+    PhysicsStats Stats() const;
 
     /// The implementation, for the physics components.
     detail::WorldImpl& Impl() { return *_impl; }

@@ -3,6 +3,7 @@
 // bookkeeping and queries. Single-threaded; never calls game code while Bullet is inside a step.
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsStats.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBodyConstraints.h"
@@ -152,6 +153,7 @@ public:
     uint32_t CollisionRow(int layer) const { return _matrix[size_t(layer)]; }
 
     void Step(float dt);
+    PhysicsStats Stats() const;
     void DeliverPending();
     void SyncTransforms();
     /// Takes colliders and bodies destroyed this frame out of the simulation now, delivering their exits
@@ -291,6 +293,8 @@ private:
     bool _stepping = false;
     bool _delivering = false;
     bool _retiring = false;
+    uint64_t _steps = 0;
+    double _stepSeconds = 0.0;
 
     std::vector<PointRecord> _points;
     std::vector<CurrentPair> _current;
