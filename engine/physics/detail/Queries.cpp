@@ -166,19 +166,24 @@ public:
     bool process(const btBroadphaseProxy* proxy) override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object.getUserIndex() == kTagCollider) {
-            Test(*static_cast<ColliderProxy*>(object.getUserPointer()), object.getWorldTransform());
+            auto& c = *static_cast<ColliderProxy*>(object.getUserPointer());
+            if (Wanted(c)) Test(c, object.getWorldTransform());
         } else if (object.getUserIndex() == kTagBody) {
             const auto& body = *static_cast<const BodyProxy*>(object.getUserPointer());
+            // None of its colliders on a layer asked for: skipped before any of them is posed.
+            if ((body.layerBits & _mask) == 0) return true;
             const btTransform& xf = body.rb->getWorldTransform();
-            for (size_t i = 0; i < body.solids.size(); ++i)
-                if (ColliderProxy* c = body.solids[i]) Test(*c, xf * body.ChildTransform(i));
+            for (size_t i = 0; i < body.solids.size(); ++i) {
+                ColliderProxy* c = body.solids[i];
+                if (c && Wanted(*c)) Test(*c, xf * body.ChildTransform(i));
+            }
         }
         return true;
     }
 
 private:
+    bool Wanted(const ColliderProxy& c) const { return c.shape && Accepts(c, _mask, _triggers); }
     void Test(ColliderProxy& c, const btTransform& xf) {
-        if (!c.shape || !Accepts(c, _mask, _triggers)) return;
         if (SphereOverlapsShape(*c.shape, xf, _centre, _radius)) _out.push_back(&c);
     }
 
