@@ -33,9 +33,10 @@ void AbilityHolder::SetAbilityState(AbilityState state) {
     if (state == _abilityState) return;
     _abilityState = state;
     const AnAbilitySO* asset = ability.Get();
-    if (!asset) return;
-    if (state == AbilityState::InCooldown) asset->OnEnterCooldown();
-    else if (state == AbilityState::Ready) asset->OnAbilityReady();
+    Monster* caster = Caster();
+    if (!asset || !caster) return;
+    if (state == AbilityState::InCooldown) asset->OnEnterCooldown(*caster);
+    else if (state == AbilityState::Ready) asset->OnAbilityReady(*caster);
 }
 
 void AbilityHolder::OnUpdate() {

@@ -15,8 +15,9 @@ using AbilityFault = std::function<void(std::string_view field, std::string_view
 
 /// One ability design, authored as a data file and shared by every slot that names it. The slot owns the
 /// timing (ready, active, cooldown); the asset owns the effect. The authored values never change at run
-/// time; what a concrete ability remembers of its latest use (the caster, a spawned beam or shield) is kept
-/// on the shared asset on purpose and so describes the most recent use by whichever monster.
+/// time; what a concrete ability remembers between a use and the end of its effect (a spawned beam or
+/// shield, the colliders a phase switched off) is kept for each caster (`PerCaster`), since one asset
+/// serves every monster that carries it.
 class AnAbilitySO {
 public:
     static constexpr std::string_view kAssetType = "AnAbilitySO";
@@ -43,10 +44,10 @@ public:
 
     /// Starts the effect on `caster`.
     virtual void UseAbility(Monster& caster) const { (void)caster; }
-    /// The slot has just entered its cooldown: effects with a duration end here.
-    virtual void OnEnterCooldown() const {}
-    /// The slot has just become ready again.
-    virtual void OnAbilityReady() const {}
+    /// The slot of `caster` has just entered its cooldown: effects with a duration end here.
+    virtual void OnEnterCooldown(Monster& caster) const { (void)caster; }
+    /// The slot of `caster` has just become ready again.
+    virtual void OnAbilityReady(Monster& caster) const { (void)caster; }
 
     /// Checks the authored values; every problem goes to `fault`. The base checks the timings.
     virtual void Validate(const AbilityFault& fault) const;

@@ -29,7 +29,7 @@ void BeamAbilitySO::UseAbility(Monster& caster) const {
     ash::Node* holder = body.GetScene()->Instantiate(beamPrefab->Root(), muzzle->Position(),
                                                      glm::quat(1.f, 0.f, 0.f, 0.f), AbilitySteps::LevelContainer(caster));
     Beam* beam = holder->FindInSubtree<Beam>();
-    _beam = beam;
+    _beams.For(caster) = beam;
     if (!beam) return;
     const ATargetDetector* detector = caster.aTargetDetector.Get();
     beam->CreateBeam(*muzzle, detector ? detector->currentTarget() : nullptr, size, damage, caster);
@@ -37,8 +37,9 @@ void BeamAbilitySO::UseAbility(Monster& caster) const {
         sounds->PlayLoopingEffect(_prefabSound, 0.6f, 1.f, true, kind);
 }
 
-void BeamAbilitySO::OnEnterCooldown() const {
-    Beam* beam = _beam.Get();
+void BeamAbilitySO::OnEnterCooldown(Monster& caster) const {
+    const auto fired = _beams.Take(caster);
+    Beam* beam = fired ? fired->Get() : nullptr;
     if (!beam) return;
     if (GameUtils::SoundManager* sounds = Sounds(beam->Caster()); sounds && !_prefabSound.empty())
         sounds->StopEffect(_prefabSound + kind);

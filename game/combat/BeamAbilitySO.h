@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
 #include "game/combat/AnAbilitySO.h"
+#include "game/combat/PerCaster.h"
 #include "game/combat/Beam.h"
 
 #include <string>
@@ -33,15 +34,18 @@ public:
     }
 
     void UseAbility(Monster& caster) const override;
-    void OnEnterCooldown() const override;
+    void OnEnterCooldown(Monster& caster) const override;
     void Validate(const AbilityFault& fault) const override;
     bool NeedsActiveTime() const override { return true; }
 
-    /// The beam of the latest use, or none.
-    Beam* LastBeam() const { return _beam.Get(); }
+    /// The beam `caster` is firing, or none.
+    Beam* BeamOf(const Monster& caster) const {
+        const ash::Ref<Beam>* beam = _beams.Find(caster);
+        return beam ? beam->Get() : nullptr;
+    }
 
 private:
-    mutable ash::Ref<Beam> _beam;
+    mutable PerCaster<ash::Ref<Beam>> _beams;
 };
 
 }  // namespace Kestrune

@@ -17,7 +17,6 @@
 namespace Kestrune {
 
 void GhostifyAbilitySO::UseAbility(Monster& caster) const {
-    _caster = &caster;
     AbilitySteps::PlaySound(caster, _prefabSound);
     DeactivateColliders(caster);
     if (ash::RigidBody* rb = caster.GetNode().GetComponent<ash::RigidBody>()) rb->SetKinematic(true);
@@ -25,25 +24,25 @@ void GhostifyAbilitySO::UseAbility(Monster& caster) const {
     caster.GetNode().SetLayer(ash::Layers::NameToLayer("Default"));
 }
 
-void GhostifyAbilitySO::OnEnterCooldown() const {
-    for (const ash::Ref<ash::Collider>& collider : _colliders)
+void GhostifyAbilitySO::OnEnterCooldown(Monster& caster) const {
+    const auto colliders = _phased.Take(caster);
+    if (!colliders) return;
+    for (const ash::Ref<ash::Collider>& collider : *colliders)
         if (ash::Collider* c = collider.Get()) c->SetEnabled(true);
-    _colliders.clear();
-    Monster* caster = _caster.Get();
-    if (!caster) return;
     // A body that died during the phase has sunk for good: it stays dynamic, greyed and untouchable.
-    if (ash::RigidBody* rb = caster->GetNode().GetComponent<ash::RigidBody>()) rb->SetKinematic(false);
-    ActivateFade(*caster, 1.f, FADE_TIME);
-    caster->GetNode().SetLayer(ash::Layers::NameToLayer(Monster::MONSTERS_LAYER));
+    if (ash::RigidBody* rb = caster.GetNode().GetComponent<ash::RigidBody>()) rb->SetKinematic(false);
+    ActivateFade(caster, 1.f, FADE_TIME);
+    caster.GetNode().SetLayer(ash::Layers::NameToLayer(Monster::MONSTERS_LAYER));
 }
 
 void GhostifyAbilitySO::DeactivateColliders(Monster& caster) const {
     std::vector<ash::Collider*> colliders;
     caster.GetNode().FindAllInSubtree(colliders);
+    std::vector<ash::Ref<ash::Collider>>& phased = _phased.For(caster);
     for (ash::Collider* collider : colliders) {
         if (!collider->IsEnabled()) continue;
         collider->SetEnabled(false);
-        _colliders.emplace_back(collider);
+        phased.emplace_back(collider);
     }
 }
 

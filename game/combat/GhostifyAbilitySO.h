@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "game/combat/AnAbilitySO.h"
+#include "game/combat/PerCaster.h"
 #include "game/entities/Monster.h"
 
 #include <string>
@@ -34,7 +35,7 @@ public:
     }
 
     void UseAbility(Monster& caster) const override;
-    void OnEnterCooldown() const override;
+    void OnEnterCooldown(Monster& caster) const override;
     bool NeedsActiveTime() const override { return true; }
 
     /// Fades every material of the caster's renderers to `intensity` opacity over `duration` seconds,
@@ -46,8 +47,8 @@ public:
 private:
     void DeactivateColliders(Monster& caster) const;
 
-    mutable ash::Ref<Monster> _caster;
-    mutable std::vector<ash::Ref<ash::Collider>> _colliders;
+    /// The colliders each caster's phase switched off.
+    mutable PerCaster<std::vector<ash::Ref<ash::Collider>>> _phased;
 };
 
 }  // namespace Kestrune

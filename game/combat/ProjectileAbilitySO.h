@@ -34,11 +34,8 @@ public:
 
     void UseAbility(Monster& caster) const override;
     void Validate(const AbilityFault& fault) const override;
-    /// Fires now, from the latest caster (the key frame calls it).
-    void ShootProjectile() const;
-
-private:
-    mutable ash::Ref<Monster> _caster;
+    /// Fires now from `caster` (its key frame calls it).
+    void ShootProjectile(Monster& caster) const;
 };
 
 }  // namespace Kestrune

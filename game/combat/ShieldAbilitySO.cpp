@@ -11,13 +11,14 @@
 namespace Kestrune {
 
 void ShieldAbilitySO::UseAbility(Monster& caster) const {
-    if (_shieldInstance || !shieldPrefab) return;
+    ash::Ref<ash::Node>& shield = _shields.For(caster);
+    if (shield || !shieldPrefab) return;
     AbilitySteps::PlaySound(caster, _prefabSound);
     ash::Node& body = caster.GetNode();
     ash::Scene& scene = *body.GetScene();
     ash::Node* bubble = scene.Instantiate(shieldPrefab->Root(), &body);
     bubble->SetLocalPosition(shieldPrefab->Root().LocalPosition());
-    _shieldInstance = bubble;
+    shield = bubble;
     if (ash::TweenSystem* tweens = scene.GetSystem<ash::TweenSystem>())
         tweens->Scale(*bubble, shieldSize, GROW_TIME).SetEase(ash::Ease::Linear).BindLifetime(*bubble);
     else
@@ -25,8 +26,9 @@ void ShieldAbilitySO::UseAbility(Monster& caster) const {
     caster.SetInvincible(activeTime, false);
 }
 
-void ShieldAbilitySO::OnEnterCooldown() const {
-    if (ash::Node* bubble = _shieldInstance.Get()) bubble->GetScene()->Destroy(bubble);
+void ShieldAbilitySO::OnEnterCooldown(Monster& caster) const {
+    if (const auto shield = _shields.Take(caster))
+        if (ash::Node* bubble = shield->Get()) bubble->GetScene()->Destroy(bubble);
 }
 
 void ShieldAbilitySO::Validate(const AbilityFault& fault) const {

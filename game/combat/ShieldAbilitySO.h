@@ -3,13 +3,14 @@
 #include "engine/scene/Node.h"
 #include "engine/resources/Template.h"
 #include "game/combat/AnAbilitySO.h"
+#include "game/combat/PerCaster.h"
 
 #include <string>
 
 namespace Kestrune {
 
-/// A bubble around the caster that makes it invincible for the active period. While the bubble of this
-/// asset's latest use still exists, a new use gives nothing (the slot still runs its timings).
+/// A bubble around the caster that makes it invincible for the active period. While the caster's bubble
+/// still exists, a new use by it gives nothing (the slot still runs its timings).
 class ShieldAbilitySO : public AnAbilitySO {
 public:
     static constexpr std::string_view kAssetType = "ShieldAbilitySO";
@@ -30,14 +31,19 @@ public:
     }
 
     void UseAbility(Monster& caster) const override;
-    void OnEnterCooldown() const override;
+    void OnEnterCooldown(Monster& caster) const override;
     void Validate(const AbilityFault& fault) const override;
     bool NeedsActiveTime() const override { return true; }
 
-    ash::Node* ShieldInstance() const { return _shieldInstance.Get(); }
+    /// The bubble `caster` wears, or none.
+    ash::Node* ShieldOf(const Monster& caster) const {
+        const ash::Ref<ash::Node>* shield = _shields.Find(caster);
+        return shield ? shield->Get() : nullptr;
+    }
 
 private:
-    mutable ash::Ref<ash::Node> _shieldInstance;
+    /// The bubble each caster wears.
+    mutable PerCaster<ash::Ref<ash::Node>> _shields;
 };
 
 }  // namespace Kestrune

@@ -194,7 +194,7 @@ TEST(BeamTest, DamagesItsTargetAboutEveryTenthOfASecondAndEndsWithTheCooldown) {
     EXPECT_GE(lost, 35.f);
     EXPECT_LE(lost, 50.f);
     EXPECT_FLOAT_EQ(Lost(caster), 0.f);
-    Beam* beam = ray->LastBeam();
+    Beam* beam = ray->BeamOf(caster);
     ASSERT_NE(beam, nullptr);
     EXPECT_NE(beam->beamEnd(), nullptr);
     world.Seconds(0.2f);
@@ -214,9 +214,28 @@ TEST(BeamTest, VanishesAtOnceWhenItsCasterDiesWhileTheSlotStaysActive) {
     world.Seconds(0.2f);
     caster.Kill();
     world.Frames(3);
-    EXPECT_FALSE(ray->LastBeam()->IsCreated());
-    EXPECT_EQ(ray->LastBeam()->beamEnd(), nullptr);
+    EXPECT_FALSE(ray->BeamOf(caster)->IsCreated());
+    EXPECT_EQ(ray->BeamOf(caster)->beamEnd(), nullptr);
     EXPECT_EQ(CombatWorld::Primary(caster).abilityState(), AbilityHolder::AbilityState::Active);
+}
+
+TEST(BeamTest, TwoCastersOfOneAssetEachStopTheirOwnBeam) {
+    CombatWorld world;
+    auto ray = Ray(5.f, 1.f);
+    Monster& first = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(ray)));
+    Monster& second = world.Possessed(world.ArmedMonster({10.f, 1.f, 0.f}, AbilityAsset(ray)));
+    CombatWorld::Primary(first).UseAbility();
+    world.Seconds(0.5f);
+    CombatWorld::Primary(second).UseAbility();
+    Beam* firstBeam = ray->BeamOf(first);
+    Beam* secondBeam = ray->BeamOf(second);
+    ASSERT_NE(firstBeam, nullptr);
+    ASSERT_NE(secondBeam, firstBeam);
+    world.Seconds(0.7f);
+    EXPECT_FALSE(firstBeam->IsCreated()) << "the first caster's cooldown ended its beam";
+    EXPECT_TRUE(secondBeam->IsCreated());
+    world.Seconds(0.5f);
+    EXPECT_FALSE(secondBeam->IsCreated());
 }
 
 TEST(BeamTest, WithoutTargetShootsStraightAhead) {
@@ -227,7 +246,7 @@ TEST(BeamTest, WithoutTargetShootsStraightAhead) {
     world.Frames(2);
     CombatWorld::Primary(caster).UseAbility();
     world.Frames(3);
-    const glm::vec3 end = ray->LastBeam()->EndPoint();
+    const glm::vec3 end = ray->BeamOf(caster)->EndPoint();
     EXPECT_GT(end.x, 50.f);
     EXPECT_NEAR(end.z, 0.f, 1e-3f);
 }
@@ -370,6 +389,31 @@ TEST(Abilities, GhostlyMonsterCannotBeTouchedOrTargetedUntilThePhaseEnds) {
     EXPECT_EQ(ghostly.GetNode().Layer(), ash::Layers::NameToLayer("Monsters"));
 }
 
+// Two monsters carrying one asset phase at overlapping times: each comes back when its own phase ends. With
+// only the latest use remembered, the first stayed ghostly for good, a rival nothing could find or hit.
+TEST(Abilities, EveryCasterOfASharedPhaseComesBack) {
+    CombatWorld world;
+    auto phase = std::make_shared<GhostifyAbilitySO>();
+    phase->kind = "Ghostify";
+    phase->activeTime = 1.f;
+    phase->cooldownTime = 1.f;
+    Monster& first = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(phase)));
+    Monster& second = world.Possessed(world.ArmedMonster({5.f, 1.f, 0.f}, AbilityAsset(phase)));
+    CombatWorld::Primary(first).UseAbility();
+    world.Seconds(0.5f);
+    CombatWorld::Primary(second).UseAbility();
+    world.Seconds(0.7f);
+    const int monsters = ash::Layers::NameToLayer("Monsters");
+    EXPECT_EQ(first.GetNode().Layer(), monsters) << "the first phase is over";
+    EXPECT_NE(second.GetNode().Layer(), monsters) << "the second is not";
+    world.Seconds(0.5f);
+    for (Monster* monster : {&first, &second}) {
+        EXPECT_EQ(monster->GetNode().Layer(), monsters);
+        EXPECT_FALSE(monster->GetNode().GetComponent<ash::RigidBody>()->IsKinematic());
+        EXPECT_TRUE(monster->GetNode().GetComponent<ash::SphereCollider>()->IsEnabled());
+    }
+}
+
 TEST(Abilities, FlightLiftsTheBodyAndGravityBringsItBack) {
     CombatWorld world;
     auto wings = std::make_shared<FlyAbilitySO>();
@@ -392,7 +436,9 @@ TEST(Abilities, FlightLiftsTheBodyAndGravityBringsItBack) {
     EXPECT_NEAR(flyer.GetNode().Position().y, ground, 0.2f);
 }
 
-TEST(Abilities, ShieldMakesTheCasterInvincibleAndASharedAssetGivesOneBubbleAtATime) {
+// One asset serves every monster that carries the ability: each caster still wears its own bubble, which goes
+// when that caster's slot cools down (remembering only the latest use left a second caster with nothing).
+TEST(Abilities, ShieldMakesTheCasterInvincibleAndEveryCasterOfASharedAssetWearsItsOwnBubble) {
     CombatWorld world;
     auto bubble = std::make_shared<ShieldAbilitySO>();
     bubble->kind = "Shield";
@@ -403,17 +449,21 @@ TEST(Abilities, ShieldMakesTheCasterInvincibleAndASharedAssetGivesOneBubbleAtATi
     Monster& second = world.Possessed(world.ArmedMonster({5.f, 1.f, 0.f}, AbilityAsset(bubble)));
     CombatWorld::Primary(first).UseAbility();
     EXPECT_GE(first.InvincibilityLeft(), 1.f);
-    ASSERT_NE(bubble->ShieldInstance(), nullptr);
-    EXPECT_TRUE(bubble->ShieldInstance()->IsChildOf(first.GetNode()));
+    ASSERT_NE(bubble->ShieldOf(first), nullptr);
+    EXPECT_TRUE(bubble->ShieldOf(first)->IsChildOf(first.GetNode()));
     first.TakeDamage(50.f);
     EXPECT_FLOAT_EQ(Lost(first), 0.f);
 
+    world.Seconds(0.5f);
     CombatWorld::Primary(second).UseAbility();
-    EXPECT_FLOAT_EQ(second.InvincibilityLeft(), 0.f) << "the asset's bubble still exists: the use gives nothing";
-    EXPECT_EQ(CombatWorld::Primary(second).abilityState(), AbilityHolder::AbilityState::Active);
-    world.Seconds(1.1f);
-    world.Frames(1);
-    EXPECT_EQ(bubble->ShieldInstance(), nullptr);
+    EXPECT_GE(second.InvincibilityLeft(), 1.f);
+    ASSERT_NE(bubble->ShieldOf(second), nullptr);
+    EXPECT_TRUE(bubble->ShieldOf(second)->IsChildOf(second.GetNode()));
+    world.Seconds(0.7f);
+    EXPECT_EQ(bubble->ShieldOf(first), nullptr) << "the first caster's cooldown took its bubble";
+    EXPECT_NE(bubble->ShieldOf(second), nullptr);
+    world.Seconds(0.5f);
+    EXPECT_EQ(bubble->ShieldOf(second), nullptr);
 }
 
 TEST(Abilities, HealDashAndSprintActOnTheCaster) {

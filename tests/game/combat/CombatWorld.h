@@ -19,8 +19,8 @@ class RecordingAbility : public AnAbilitySO {
 public:
     mutable std::vector<std::string> calls;
     void UseAbility(Monster&) const override { calls.push_back("use"); }
-    void OnEnterCooldown() const override { calls.push_back("cooldown"); }
-    void OnAbilityReady() const override { calls.push_back("ready"); }
+    void OnEnterCooldown(Monster&) const override { calls.push_back("cooldown"); }
+    void OnAbilityReady(Monster&) const override { calls.push_back("ready"); }
 };
 
 template <class T>
