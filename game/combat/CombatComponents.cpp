@@ -11,6 +11,7 @@
 #include "game/combat/DamageTrigger.h"
 #include "game/combat/ExplosiveBox.h"
 #include "game/combat/GameController.h"
+#include "game/combat/StalemateWatch.h"
 #include "game/combat/ProjectileDamageHandler.h"
 #include "game/combat/ProjectileFlight.h"
 #include "game/combat/TimedDestroy.h"
@@ -28,6 +29,7 @@ void RegisterCombatTypes(ash::Resources& resources) {
     registry.Register<ExplosiveBox>();
     registry.Register<TimedDestroy>();
     registry.Register<Boss>();
+    registry.Register<StalemateWatch>();
     registry.Register<GameController>();
     using S = AbilityHolder::AbilityState;
     registry.RegisterEnum<S>({{"InCooldown", S::InCooldown}, {"Active", S::Active}, {"Ready", S::Ready}});

@@ -17,7 +17,10 @@ namespace Kestrune {
 
 void Cam::OnCreate() {
     VXBehaviour::OnCreate();
-    if (const ash::VirtualCamera* cam = vCam.Get()) _zoom = cam->body.cameraDistance;
+    if (const ash::VirtualCamera* cam = vCam.Get()) {
+        _zoom = cam->body.cameraDistance;
+        _authoredPitch = cam->GetNode().EulerAngles().x;
+    }
     if (Game* game = GAME().Get()) game->onStateChanged().Subscribe(this, &Cam::Game_onStateChanged);
 }
 
@@ -105,9 +108,8 @@ float Cam::Distance() const { return _zoom; }
 float Cam::FramingScale(float aspect) {
     // Pulling back by the full width ratio would shrink the bodies to specks on a phone held upright;
     // the square root keeps them readable while bringing the side walls back into view.
-    constexpr float MAX_SCALE = 1.6f;
     if (!(aspect > 0.f) || aspect >= 1.f) return 1.f;
-    return std::min(std::sqrt(1.f / aspect), MAX_SCALE);
+    return std::min(std::sqrt(1.f / aspect), MAX_FRAMING_SCALE);
 }
 
 void Cam::SetDistance(float distance) {
@@ -116,8 +118,20 @@ void Cam::SetDistance(float distance) {
     if (ash::VirtualCamera* cam = vCamBoss.Get()) cam->body.cameraDistance = distance;
 }
 
+float Cam::PortraitTilt(float scale) {
+    return std::clamp((scale - 1.f) / (MAX_FRAMING_SCALE - 1.f), 0.f, 1.f) * MAX_PORTRAIT_TILT;
+}
+
 void Cam::ApplyFollowFraming() {
-    if (ash::VirtualCamera* cam = vCam.Get()) cam->body.cameraDistance = _zoom * _framingScale;
+    ash::VirtualCamera* cam = vCam.Get();
+    if (!cam) return;
+    cam->body.cameraDistance = _zoom * _framingScale;
+    // Written only when it changes: a round trip through angles would nudge the view at every reset.
+    glm::vec3 angles = cam->GetNode().EulerAngles();
+    const float pitch = _authoredPitch + PortraitTilt(_framingScale);
+    if (std::abs(angles.x - pitch) < 1e-3f) return;
+    angles.x = pitch;
+    cam->GetNode().SetEulerAngles(angles);
 }
 
 void Cam::SetDamping(float d) {

@@ -69,6 +69,11 @@ class Cam : public VXBehaviour {
     /// height): 1 on square and wider screens, more on tall ones so that a portrait screen still shows the
     /// arena around the player's body.
     static float FramingScale(float aspect);
+    static constexpr float MAX_FRAMING_SCALE = 1.6f;
+    static constexpr float MAX_PORTRAIT_TILT = 14.f;
+    /// How many degrees steeper than authored the follow camera looks down at framing `scale`: on a tall
+    /// screen the view's upper edge would otherwise reach far past the arena's walls into the sky.
+    static float PortraitTilt(float scale);
 
 protected:
     void OnCreate() override;
@@ -86,6 +91,8 @@ private:
     bool _canZoomOut = true;
     float _zoom = 25.f;
     float _framingScale = 1.f;
+    /// The follow camera's authored downward look, degrees.
+    float _authoredPitch = 0.f;
 };
 
 }  // namespace Kestrune

@@ -92,16 +92,17 @@ TEST(PathBudgetTest, ACrowdsQueriesSpreadOverFrames) {
 
 // Low on health with nothing ready, the bot keeps just out of an armed rival's reach, but not for good: a
 // rival that never follows, or that its blows cannot reach from there, is met again. A free ghost has no blows,
-// and keeping away from one left both waiting until the watchdog ended the level.
+// and keeping away from one left both waiting until the watchdog ended the level. The bot plays through the
+// scene's own input, as in autoplay; the rivals stand still.
 TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsForAWhileButMeetsAFreeGhost) {
     struct Case {
         const char* rival;
         bool armed;
-        float secondsLow;
-        bool towards;
+        float seconds;
+        bool meets;
     };
-    for (const Case& c : {Case{"rival monster", true, 1.f, false}, Case{"free rival ghost", false, 1.f, true},
-                          Case{"rival monster that never comes", true, 7.f, true}}) {
+    for (const Case& c : {Case{"rival monster", true, 3.f, false}, Case{"free rival ghost", false, 3.f, true},
+                          Case{"rival monster that never comes", true, 9.f, true}}) {
         SCOPED_TRACE(c.rival);
         test::AiWorld world;
         std::shared_ptr<test::RecordingAbility> blow;
@@ -110,26 +111,19 @@ TEST(PlayerBotTest, LowOnHealthKeepsAwayFromArmedRivalsForAWhileButMeetsAFreeGho
         world.Play();
         test::CombatWorld::Primary(own).UseAbility();
         own.SetHps(0.1f * own.baseHps);
-        if (c.armed) {
-            world.Possessed(world.SpawnMonster({0.f, 1.f, 4.f}));
-        } else {
-            world.SpawnRival({0.f, 1.f, 4.f});
-        }
-        // The bot's stick is not wired to the world here. Its body drifts sideways, slowly enough to keep the
-        // distance, so that the bot does not take itself for stuck and step aside.
+        ash::Node* rival = c.armed ? &world.Possessed(world.SpawnMonster({0.f, 1.f, 4.f})).GetNode()
+                                   : &world.SpawnRival({0.f, 1.f, 4.f}).GetNode();
+        ash::Input& input = world.scene.AddSystem<ash::Input>();
         PlayerBot bot;
-        ash::Input input;
-        for (int frame = 0; frame < int(c.secondsLow * 60.f); ++frame) {
-            own.GetNode().SetPosition({0.01f * float(frame), 1.f, 0.f});
-            world.Frames(1);
+        for (int frame = 0; frame < int(c.seconds * 60.f); ++frame) {
             bot.Tick(world.scene, input);
+            world.Frames(1);
         }
-        // The pad's vertical axis points down, and the camera looks along +z: up the stick is towards the rival.
-        const float towards = -input.GamepadAxisValue(ash::GamepadAxis::LeftY);
-        if (c.towards) {
-            EXPECT_GT(towards, 0.5f);
+        const float distance = glm::distance(own.GetNode().Position(), rival->Position());
+        if (c.meets) {
+            EXPECT_LT(distance, 2.5f);
         } else {
-            EXPECT_LT(towards, -0.5f);
+            EXPECT_GT(distance, 3.5f);
         }
     }
 }

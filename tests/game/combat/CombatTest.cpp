@@ -363,12 +363,18 @@ TEST(Crate, AShotThatStrikesItSetsItOff) {
 
 // Abilities on their caster ---------------------------------------------------------------------------------
 
-TEST(Abilities, GhostlyMonsterCannotBeTouchedOrTargetedUntilThePhaseEnds) {
-    CombatWorld world;
+/// A ghostly phase of 1 s with a 1 s cooldown.
+std::shared_ptr<GhostifyAbilitySO> Phase() {
     auto phase = std::make_shared<GhostifyAbilitySO>();
     phase->kind = "Ghostify";
     phase->activeTime = 1.f;
     phase->cooldownTime = 1.f;
+    return phase;
+}
+
+TEST(Abilities, GhostlyMonsterCannotBeTouchedOrTargetedUntilThePhaseEnds) {
+    CombatWorld world;
+    auto phase = Phase();
     Monster& ghostly = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(phase)));
     ash::Node* watcher = world.scene.CreateNode("Watcher");
     watcher->SetPosition({3.f, 1.f, 0.f});
@@ -393,10 +399,7 @@ TEST(Abilities, GhostlyMonsterCannotBeTouchedOrTargetedUntilThePhaseEnds) {
 // only the latest use remembered, the first stayed ghostly for good, a rival nothing could find or hit.
 TEST(Abilities, EveryCasterOfASharedPhaseComesBack) {
     CombatWorld world;
-    auto phase = std::make_shared<GhostifyAbilitySO>();
-    phase->kind = "Ghostify";
-    phase->activeTime = 1.f;
-    phase->cooldownTime = 1.f;
+    auto phase = Phase();
     Monster& first = world.Possessed(world.ArmedMonster({0.f, 1.f, 0.f}, AbilityAsset(phase)));
     Monster& second = world.Possessed(world.ArmedMonster({5.f, 1.f, 0.f}, AbilityAsset(phase)));
     CombatWorld::Primary(first).UseAbility();

@@ -167,12 +167,14 @@ public:
         player = playerNode->AddComponent<Player>();
         player->playerGhostPrefab = GhostTemplate<PlayerGhost>("Ghosts/PlayerGhost", 3.f, 1.5f);
 
+        // As in the game scene: the real camera and the two virtual ones side by side under the rig.
         ash::Node* camNode = scene.CreateNode("Cam");
         camNode->SetActive(false);
-        camNode->SetEulerAngles({52.f, 0.f, 0.f});
         cam = camNode->AddComponent<Cam>();
-        cam->vxCamera = camNode->AddComponent<ash::Camera>();
-        director = camNode->AddComponent<ash::CameraDirector>();
+        ash::Node* mainCamera = scene.CreateNode("MainCamera", camNode);
+        mainCamera->SetEulerAngles({52.f, 0.f, 0.f});
+        cam->vxCamera = mainCamera->AddComponent<ash::Camera>();
+        director = mainCamera->AddComponent<ash::CameraDirector>();
         ash::Node* normal = scene.CreateNode("VCam", camNode);
         normal->SetEulerAngles({52.f, 0.f, 0.f});
         cam->vCam = normal->AddComponent<ash::VirtualCamera>();

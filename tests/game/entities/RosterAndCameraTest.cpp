@@ -171,7 +171,7 @@ TEST(CameraTest, FramingScaleGrowsOnlyOnTallScreensAndIsCapped) {
         EXPECT_NEAR(Cam::FramingScale(c.aspect), c.scale, 1e-3f) << c.aspect;
 }
 
-TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackButZoomStepsKeepTheirLimits) {
+TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackAndTiltsItButZoomStepsKeepTheirLimits) {
     EntityWorld world;
     Cam& cam = *world.cam;
     ash::UISystem* ui = world.scene.GetSystem<ash::UISystem>();
@@ -182,6 +182,9 @@ TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackButZoomStepsKeepTheirLim
     const float scale = Cam::FramingScale(540.f / 1164.f);
     EXPECT_FLOAT_EQ(cam.Distance(), 25.f) << "the chosen zoom is unchanged";
     EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 25.f * scale);
+    // Looking down steeper keeps the view's upper edge on the arena instead of the sky beyond its walls.
+    EXPECT_NEAR(cam.vCam->GetNode().EulerAngles().x, 52.f + Cam::PortraitTilt(scale), 1e-3f);
+    EXPECT_GT(Cam::PortraitTilt(scale), 5.f);
     EXPECT_FALSE(cam.CanZoomIn()) << "the closest zoom is still the closest";
     while (cam.CanZoomOut()) cam.ZoomMinus();
     EXPECT_FLOAT_EQ(cam.Distance(), 40.f);
@@ -191,6 +194,7 @@ TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackButZoomStepsKeepTheirLim
     ui->SetScreenSize({1280.f, 720.f});
     world.Frames(1);
     EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 40.f) << "turned to landscape: the chosen zoom as it is";
+    EXPECT_NEAR(cam.vCam->GetNode().EulerAngles().x, 52.f, 1e-3f) << "and the authored look down";
 }
 
 TEST(CameraTest, DampingFollowsTheStateAndResultsKeepTheZoom) {
