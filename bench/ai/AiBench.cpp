@@ -1,12 +1,14 @@
 // The rivals' brains at work, headless. PlayedLevel/N: level N played by the bot against its authored rivals
 // as the headless autoplay plays it (no per-frame interface layout), one iteration per frame, reported as
-// simulated seconds per wall-clock second; level 1 has 3 rivals, level 12 six (13 monsters with the bot's). RivalCrowd/N: N
+// simulated seconds per wall-clock second; level 1 has 3 rivals, level 12 six (13 monsters with the bot's).
+// PlayedLevelPhysics/N: the same, with the rigid-body library's own cost per physics step. RivalCrowd/N: N
 // monsters of the roster on a wide floor, each taken by a rival ghost whose monster AI chases and fights
 // the others, so detectors, path re-planning on its frame budget and abilities all run.
 #include "app/InputBindings.h"
 #include "bench/common/MonsterArena.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Node.h"
@@ -40,42 +42,99 @@ std::filesystem::path FreshFolder(const char* name) {
     return data;
 }
 
+// A game session playing level `level` with the bot, as the headless autoplay plays it; `frame()` runs one
+// frame, replaying the level whenever it ended.
+class LevelPlay {
+public:
+    LevelPlay(benchmark::State& state, const char* folder)
+        : _data(FreshFolder(folder)), _session(GameSessionOptions{.dataDir = _data, .recordAudio = false}) {
+        ash::Scene& scene = _session.App().GetScene();
+        _input = &scene.AddSystem<ash::Input>();
+        App::BindGameActions(*_input);
+        if (!_session.Start()) {
+            state.SkipWithError("the game's scene does not load");
+            return;
+        }
+        if (ash::UISystem* ui = scene.GetSystem<ash::UISystem>()) ui->SetLayoutEveryFrame(false);
+        _session.RunFrames(2);
+        _game = _session.Context().services.game.Get();
+        DataManager* store = _session.Context().services.dataManager.Get();
+        ResourcesManager* resources = _session.Context().services.resourcesManager.Get();
+        for (int level = 1; store && level < int(state.range(0)); ++level) store->NextLevel();
+        // The home screen built level 1 already: the next home chooses the template of the stored level.
+        if (resources) resources->SetMapLast({});
+        Replay();
+        // Won levels advance as they would in a run: the label names the level the measure starts on.
+        if (resources && resources->mapLast()) state.SetLabel("from " + resources->mapLast()->Path());
+    }
+    ~LevelPlay() {
+        if (Started()) _session.Quit();
+        std::filesystem::remove_all(_data);
+    }
+    LevelPlay(const LevelPlay&) = delete;
+    LevelPlay& operator=(const LevelPlay&) = delete;
+
+    bool Started() const { return _game != nullptr; }
+    GameSession& Session() { return _session; }
+    void Frame() {
+        Replay();
+        _bot.Tick(_session.App().GetScene(), *_input);
+        _session.App().Frame(kFrame);
+    }
+
+private:
+    void Replay() {
+        if (_game->state() == Game::States::Playing) return;
+        _game->SetState(Game::States::Home);
+        _game->SetState(Game::States::Playing);
+        _session.RunFrames(2);
+    }
+
+    std::filesystem::path _data;
+    GameSession _session;
+    ash::Input* _input = nullptr;
+    Game* _game = nullptr;
+    PlayerBot _bot;
+};
+
 void PlayedLevel(benchmark::State& state) {
-    const std::filesystem::path data = FreshFolder("kestrune-bench-ai-level");
-    GameSession session(GameSessionOptions{.dataDir = data, .recordAudio = false});
-    ash::Scene& scene = session.App().GetScene();
-    ash::Input& input = scene.AddSystem<ash::Input>();
-    App::BindGameActions(input);
-    if (!session.Start()) {
-        state.SkipWithError("the game's scene does not load");
+    LevelPlay play(state, "kestrune-bench-ai-level");
+    if (!play.Started()) return;
+    bench::MeasureSteadyFrames(state, 120, [&] { play.Frame(); });
+    state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+}
+
+// The same level, reporting what the rigid-body library's own step costs in it (collision detection, solver
+// and integration, without our bookkeeping) and what it simulates: what a faster headless run would have
+// to beat, since every physics step of the game has to be taken.
+void PlayedLevelPhysics(benchmark::State& state) {
+    LevelPlay play(state, "kestrune-bench-ai-level-physics");
+    if (!play.Started()) return;
+    const ash::PhysicsWorld* world = ash::PhysicsWorld::Of(play.Session().App().GetScene());
+    if (!world) {
+        state.SkipWithError("the game's scene has no physics world");
         return;
     }
-    if (ash::UISystem* ui = scene.GetSystem<ash::UISystem>()) ui->SetLayoutEveryFrame(false);
-    session.RunFrames(2);
-    Game* game = session.Context().services.game.Get();
-    DataManager* store = session.Context().services.dataManager.Get();
-    ResourcesManager* resources = session.Context().services.resourcesManager.Get();
-    for (int level = 1; store && level < int(state.range(0)); ++level) store->NextLevel();
-    // The home screen built level 1 already: the next home chooses the template of the stored level.
-    if (resources) resources->SetMapLast({});
-    PlayerBot bot;
-    auto replay = [&] {
-        if (game->state() == Game::States::Playing) return;
-        game->SetState(Game::States::Home);
-        game->SetState(Game::States::Playing);
-        session.RunFrames(2);
-    };
-    replay();
-    // Won levels advance as they would in a run: the label names the level the measure starts on.
-    if (resources && resources->mapLast()) state.SetLabel("from " + resources->mapLast()->Path());
+    double stepSeconds = 0.0, steps = 0.0, bodies = 0.0, awake = 0.0, pairs = 0.0, contacts = 0.0;
+    uint64_t seen = world->Stats().steps;
     bench::MeasureSteadyFrames(state, 120, [&] {
-        replay();
-        bot.Tick(scene, input);
-        session.App().Frame(kFrame);
+        play.Frame();
+        const ash::PhysicsStats stats = world->Stats();
+        if (stats.steps == seen) return;
+        seen = stats.steps;
+        stepSeconds += stats.stepSeconds;
+        steps += 1.0;
+        bodies += stats.bodies;
+        awake += stats.awakeBodies;
+        pairs += stats.pairs;
+        contacts += stats.contacts;
     });
-    state.counters["sim_s_per_s"] = benchmark::Counter(double(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
-    session.Quit();
-    std::filesystem::remove_all(data);
+    if (steps == 0.0) return;
+    state.counters["bullet_us_per_step"] = stepSeconds / steps * 1e6;
+    state.counters["bodies"] = bodies / steps;
+    state.counters["awake"] = awake / steps;
+    state.counters["pairs"] = pairs / steps;
+    state.counters["contacts"] = contacts / steps;
 }
 
 void RivalCrowd(benchmark::State& state) {
@@ -96,6 +155,7 @@ void RivalCrowd(benchmark::State& state) {
 }
 
 BENCHMARK(PlayedLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(PlayedLevelPhysics)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(RivalCrowd)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ash {
 namespace {
@@ -17,6 +18,12 @@ constexpr const char* kLog = "anim";
 uint8_t bit(AnimProperty p) { return uint8_t(1u << unsigned(p)); }
 
 glm::quat fromEuler(glm::vec3 degrees) { return glm::quat(glm::radians(degrees)); }
+
+/// Bit for bit, so that a value left in place is exactly the one a write would store (-0 is not 0).
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -375,9 +382,13 @@ void Animator::WritePose() {
         if (!node) continue;
         const uint8_t ch = _bindings[i].channels;
         const Pose& p = _poseB[i];
-        if (ch & bit(AnimProperty::LocalPosition)) node->SetLocalPosition(p.position);
-        if (ch & bit(AnimProperty::LocalRotation)) node->SetLocalRotation(p.rotation);
-        if (ch & bit(AnimProperty::LocalScale)) node->SetLocalScale(p.scale);
+        // A channel holding still (a held pose, a curve that only turns the bone) is not written again:
+        // each write marks the node's whole subtree moved.
+        if ((ch & bit(AnimProperty::LocalPosition)) && !Same(node->LocalPosition(), p.position))
+            node->SetLocalPosition(p.position);
+        if ((ch & bit(AnimProperty::LocalRotation)) && !Same(node->LocalRotation(), glm::normalize(p.rotation)))
+            node->SetLocalRotation(p.rotation);
+        if ((ch & bit(AnimProperty::LocalScale)) && !Same(node->LocalScale(), p.scale)) node->SetLocalScale(p.scale);
     }
 }
 

@@ -44,6 +44,11 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     return _impl->Raycast(origin, direction, maxDistance, hit, layerMask, triggers);
 }
 
+bool PhysicsWorld::RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach, RaycastHit& hit,
+                                 uint32_t layerMask, QueryTriggers triggers) {
+    return _impl->RaycastWithin(origin, direction, reach, hit, layerMask, triggers);
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  uint32_t layerMask, QueryTriggers triggers) {
     std::vector<RaycastHit> out;
@@ -57,6 +62,8 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->SyncTransforms(); }
+
+PhysicsStats PhysicsWorld::Stats() const { return _impl->Stats(); }
 
 void PhysicsWorld::FixedStep(Scene&, float dt) { _impl->Step(dt); }
 

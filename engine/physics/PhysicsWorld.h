@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/PhysicsStats.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/System.h"
@@ -67,6 +68,12 @@ public:
     /// shape does not hit that shape.
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
+    /// The nearest hit of the unbounded ray (Raycast with kInfinity) when it lies within `reach` metres of the
+    /// origin; false when it lies farther or there is none. Each collider's hit is computed along the whole
+    /// ray, so a hit within reach is the unbounded ray's to the bit, but the search stops at `reach`: far
+    /// cheaper when the caller knows where the answer it wants must be.
+    bool RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach, RaycastHit& hit,
+                       uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
     /// Every collider on the ray, once each (its nearest hit), nearest first.
     std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
                                        uint32_t layerMask = kAllLayers,
@@ -84,6 +91,10 @@ public:
     void DeliverContacts(Scene& scene) override;
     /// Last call before the frame's destruction: what was destroyed leaves now, exits delivered.
     void AfterUpdate(Scene& scene) override;
+
+    /// Counts as of now, and the cost of the latest step (collision detection, solver and integration; not
+    /// our bookkeeping around it).
+    PhysicsStats Stats() const;
 
     /// The implementation, for the physics components.
     detail::WorldImpl& Impl() { return *_impl; }

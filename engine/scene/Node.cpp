@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ash {
 
@@ -201,6 +202,19 @@ void Node::SetPose(glm::vec3 worldPosition, glm::quat worldRotation) {
     } else {
         SetLocalPose(worldPosition, worldRotation);
     }
+}
+
+void Node::SetPoseIfMoved(glm::vec3 worldPosition, glm::quat worldRotation) {
+    // The very arithmetic of SetPose, so that a pose it would change is stored exactly as SetPose stores it.
+    const glm::vec3 position = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
+    const glm::quat rotation =
+        glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * worldRotation : worldRotation);
+    if (std::memcmp(&position, &_localPosition, sizeof position) == 0 &&
+        std::memcmp(&rotation, &_localRotation, sizeof rotation) == 0)
+        return;
+    _localPosition = position;
+    _localRotation = rotation;
+    MarkTransformDirty();
 }
 
 glm::vec3 Node::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }

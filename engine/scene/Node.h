@@ -79,6 +79,10 @@ public:
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
     void SetPose(glm::vec3 worldPosition, glm::quat worldRotation);
+    /// SetPose for a writer that often repeats itself (the physics write-back of a body at rest): when the
+    /// local pose it would store is the one stored, bit for bit, the node and its subtree are left as they
+    /// are (their transform versions too).
+    void SetPoseIfMoved(glm::vec3 worldPosition, glm::quat worldRotation);
     glm::vec3 EulerAngles() const;               // degrees
     void SetEulerAngles(glm::vec3 degrees);       // world rotation from degrees
     glm::vec3 LocalEulerAngles() const;

@@ -19,6 +19,17 @@ const ash::Canvas* CanvasOf(const ash::Node& node) {
     return nullptr;
 }
 
+/// Scaled to nothing on some axis, itself or a box it sits in (a button hidden until it pops in): the
+/// interface lays it out as nothing, so it takes no tap.
+bool Collapsed(const ash::Node& button, const ash::Canvas& canvas) {
+    for (const ash::Node* n = &button; n; n = n->Parent()) {
+        if (n->GetComponent<ash::RectTransform>() && (n->LocalScale().x == 0.f || n->LocalScale().y == 0.f))
+            return true;
+        if (n == &canvas.GetNode()) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TapButton(ash::Scene& scene, ash::Button& button) {
@@ -27,6 +38,8 @@ bool TapButton(ash::Scene& scene, ash::Button& button) {
     const auto* rect = button.GetNode().GetComponent<ash::RectTransform>();
     if (!ui || !canvas || !rect || canvas->mode != ash::CanvasMode::ScreenSpace || !button.GetNode().ActiveInHierarchy())
         return false;
+    // Nothing to tap (and no layout, the costliest part of a tap, while the bot waits for it to appear).
+    if (Collapsed(button.GetNode(), *canvas)) return false;
     // A screen shown since the last frame has not been laid out yet.
     ui->Layout(scene);
     const glm::vec2 at = rect->WorldRect().Center() * ui->ScaleFactor(*canvas);

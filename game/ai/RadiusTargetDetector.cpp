@@ -35,14 +35,24 @@ ash::Node* RadiusTargetDetector::SearchForTarget() {
     return &nearest->GetNode();
 }
 
+void RadiusTargetDetector::OnCreate() {
+    ATargetDetector::OnCreate();
+    _sightMask = TargetedMask() | ash::Layers::Mask({"Default"});
+}
+
 bool RadiusTargetDetector::WallCheck(glm::vec3 origin, ash::Collider& target) const {
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene());
     const glm::vec3 toTarget = target.ClosestPoint(origin) - origin;
     const float length = glm::length(toTarget);
     const glm::vec3 direction = length > 1e-5f ? toTarget / length : glm::vec3(0.f);
     ash::RaycastHit hit;
-    const uint32_t mask = TargetedMask() | (1u << ash::Layers::NameToLayer("Default"));
-    return world->Raycast(origin, direction, ash::PhysicsWorld::kInfinity, hit, mask, ash::QueryTriggers::Ignore) &&
+    // Only the first hit matters, and the ray meets the target by its closest point, so the search first
+    // stops just past that point (an unbounded search walks the broadphase the whole way). Nothing that near
+    // means the target is not quite where its node says (it moved since the last step): look farther.
+    if (world->RaycastWithin(origin, direction, length + SIGHT_MARGIN, hit, _sightMask, ash::QueryTriggers::Ignore))
+        return hit.collider == &target;
+    return world->Raycast(origin, direction, ash::PhysicsWorld::kInfinity, hit, _sightMask,
+                          ash::QueryTriggers::Ignore) &&
            hit.collider == &target;
 }
 

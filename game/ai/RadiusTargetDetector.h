@@ -16,6 +16,9 @@ class RadiusTargetDetector : public ATargetDetector {
     ASH_COMPONENT(RadiusTargetDetector)
 
     static constexpr int MAX_CANDIDATES = 10;
+    /// How far past the target's closest point the sight search reaches, metres: room for the rounding of
+    /// where the ray meets its surface.
+    static constexpr float SIGHT_MARGIN = 1.f;
 
     float aggroRadius = 5.f;
     bool excludeSelf = true;
@@ -33,11 +36,13 @@ class RadiusTargetDetector : public ATargetDetector {
     }
 
 protected:
+    void OnCreate() override;
     ash::Node* SearchForTarget() override;
 
 private:
     bool WallCheck(glm::vec3 origin, ash::Collider& target) const;
     std::array<ash::Collider*, MAX_CANDIDATES> _possibleTargets{};
+    uint32_t _sightMask = 0;  // the targeted layers and the walls
 };
 
 }  // namespace Kestrune

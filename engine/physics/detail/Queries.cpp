@@ -1,5 +1,6 @@
 // Scene queries: sphere overlap, ray casts and sphere casts, filtered per collider by layer mask and triggers.
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/Convert.h"
 #include "engine/physics/detail/Shapes.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -12,6 +13,10 @@ namespace {
 
 // "Unbounded" rays stop here: far beyond any arena, near enough for float precision.
 constexpr float kLongestRay = 1.0e5f;
+
+// Such a long ray also reports grazing hits, where it passes within millimetres of a shape, even before it
+// enters that shape's box: a walk along part of the ray widens every box by this much so as to find them too.
+constexpr btScalar kGrazing = 0.25f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -92,6 +97,43 @@ private:
     std::vector<Record>& _out;
 };
 
+// Finds what the world's own test of a whole ray hits first, but walks the broadphase only along the first
+// `reach` metres of it: each object is tested with the whole ray, as the world's test does, so it gets
+// exactly that hit. An object the walk leaves out is not hit within reach, and one whose box the whole ray
+// misses is left out as the world's test leaves it out.
+class ReachWalk final : public btBroadphaseRayCallback {
+public:
+    ReachWalk(const btVector3& from, const btVector3& to, btScalar reach, btCollisionWorld::RayResultCallback& result)
+        : _from(btQuaternion::getIdentity(), from), _to(btQuaternion::getIdentity(), to), _result(result) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+        }
+        _length = direction.dot(to - from);
+        m_lambda_max = std::min(reach, _length);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (_result.m_closestHitFraction == 0.f) return false;  // nothing can come nearer
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        const btVector3 bounds[2] = {box.Mins(), box.Maxs()};
+        btScalar entry = 1.f;
+        if (!btRayAabb2(_from.getOrigin(), m_rayDirectionInverse, m_signs, bounds, entry, 0.f, _length)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (_result.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(_from, _to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), _result);
+        return true;
+    }
+
+private:
+    btTransform _from;
+    btTransform _to;
+    btScalar _length = 0.f;
+    btCollisionWorld::RayResultCallback& _result;
+};
+
 struct SweepBase : btCollisionWorld::ConvexResultCallback {};
 
 class NearestSweep final : public Filtered<SweepBase> {
@@ -124,19 +166,24 @@ public:
     bool process(const btBroadphaseProxy* proxy) override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object.getUserIndex() == kTagCollider) {
-            Test(*static_cast<ColliderProxy*>(object.getUserPointer()), object.getWorldTransform());
+            auto& c = *static_cast<ColliderProxy*>(object.getUserPointer());
+            if (Wanted(c)) Test(c, object.getWorldTransform());
         } else if (object.getUserIndex() == kTagBody) {
             const auto& body = *static_cast<const BodyProxy*>(object.getUserPointer());
+            // None of its colliders on a layer asked for: skipped before any of them is posed.
+            if ((body.layerBits & _mask) == 0) return true;
             const btTransform& xf = body.rb->getWorldTransform();
-            for (size_t i = 0; i < body.solids.size(); ++i)
-                if (ColliderProxy* c = body.solids[i]) Test(*c, xf * body.ChildTransform(i));
+            for (size_t i = 0; i < body.solids.size(); ++i) {
+                ColliderProxy* c = body.solids[i];
+                if (c && Wanted(*c)) Test(*c, xf * body.ChildTransform(i));
+            }
         }
         return true;
     }
 
 private:
+    bool Wanted(const ColliderProxy& c) const { return c.shape && Accepts(c, _mask, _triggers); }
     void Test(ColliderProxy& c, const btTransform& xf) {
-        if (!c.shape || !Accepts(c, _mask, _triggers)) return;
         if (SphereOverlapsShape(*c.shape, xf, _centre, _radius)) _out.push_back(&c);
     }
 
@@ -190,6 +237,25 @@ bool WorldImpl::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance
     NearestRay ray(*this, mask, triggers == QueryTriggers::Include);
     _world->rayTest(from, to, ray);
     if (!ray.hit) return false;
+    hit.point = ToGlm(from.lerp(to, ray.m_closestHitFraction));
+    hit.normal = ToGlm(ray.normal);
+    hit.distance = ray.m_closestHitFraction * length;
+    hit.collider = ray.hit->collider;
+    hit.body = NearestBody(ray.hit->collider->GetNode());
+    return true;
+}
+
+bool WorldImpl::RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach, RaycastHit& hit, uint32_t mask,
+                              QueryTriggers triggers) {
+    btVector3 from, to;
+    btScalar length;
+    if (!(reach >= 0.f) || !RaySpan(origin, direction, PhysicsWorld::kInfinity, from, to, length)) return false;
+    Prepare();
+    NearestRay ray(*this, mask, triggers == QueryTriggers::Include);
+    ReachWalk walk(from, to, reach, ray);
+    const btVector3 widen(kGrazing, kGrazing, kGrazing);
+    _broadphase->rayTest(from, from + (to - from).normalized() * std::min(reach, length), walk, -widen, widen);
+    if (!ray.hit || ray.m_closestHitFraction * length > reach) return false;
     hit.point = ToGlm(from.lerp(to, ray.m_closestHitFraction));
     hit.normal = ToGlm(ray.normal);
     hit.distance = ray.m_closestHitFraction * length;

@@ -14,6 +14,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace ash::detail {
@@ -722,7 +723,8 @@ void WorldImpl::WriteBack() {
         if (!write) continue;
         const btTransform pose = rb.getWorldTransform() * b->com.inverse();
         Node& node = b->body->GetNode();
-        node.SetPose(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        // An awake body at rest writes the pose it already has: the node's subtree is not marked moved.
+        node.SetPoseIfMoved(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         b->version = node.TransformVersion();
         // Writing the node moved its colliders' nodes too; that is not a move by code.
         for (ColliderProxy* c : b->colliders) c->version = c->collider->GetNode().TransformVersion();
@@ -774,11 +776,32 @@ void WorldImpl::Step(float dt) {
         b->preLinear = b->rb->getLinearVelocity();
         b->preAngular = b->rb->getAngularVelocity();
     }
+    const auto start = std::chrono::steady_clock::now();
     _world->stepSimulation(dt, 0, dt);
+    _stepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++_steps;
     WriteBack();
     _world->updateAabbs();
     CollectContacts();
     _stepping = false;
+}
+
+PhysicsStats WorldImpl::Stats() const {
+    PhysicsStats stats;
+    for (const auto& b : _bodies) {
+        stats.bodies += int(b->inWorld);
+        stats.awakeBodies += int(b->inWorld && b->rb->isActive());
+    }
+    for (const auto& c : _colliders) stats.ownObjects += int(c->object != nullptr);
+    stats.pairs = _world->getPairCache()->getNumOverlappingPairs();
+    for (int m = 0; m < _dispatcher->getNumManifolds(); ++m) {
+        const int points = _dispatcher->getManifoldByIndexInternal(m)->getNumContacts();
+        stats.manifolds += int(points > 0);
+        stats.contacts += points;
+    }
+    stats.steps = _steps;
+    stats.stepSeconds = _stepSeconds;
+    return stats;
 }
 
 void WorldImpl::SyncTransforms() {

@@ -3,6 +3,7 @@
 // bookkeeping and queries. Single-threaded; never calls game code while Bullet is inside a step.
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsStats.h"
 #include "engine/physics/QueryFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBodyConstraints.h"
@@ -152,6 +153,7 @@ public:
     uint32_t CollisionRow(int layer) const { return _matrix[size_t(layer)]; }
 
     void Step(float dt);
+    PhysicsStats Stats() const;
     void DeliverPending();
     void SyncTransforms();
     /// Takes colliders and bodies destroyed this frame out of the simulation now, delivering their exits
@@ -165,6 +167,8 @@ public:
                        std::vector<Collider*>& out);
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit, uint32_t mask,
                  QueryTriggers triggers);
+    bool RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach, RaycastHit& hit, uint32_t mask,
+                       QueryTriggers triggers);
     void RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t mask, QueryTriggers triggers,
                     std::vector<RaycastHit>& out);
     bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, RaycastHit& hit,
@@ -289,6 +293,8 @@ private:
     bool _stepping = false;
     bool _delivering = false;
     bool _retiring = false;
+    uint64_t _steps = 0;
+    double _stepSeconds = 0.0;
 
     std::vector<PointRecord> _points;
     std::vector<CurrentPair> _current;

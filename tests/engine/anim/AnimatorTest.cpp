@@ -56,6 +56,25 @@ TEST_F(AnimatorTest, BoolParameterCrossFadesBetweenStates) {
     EXPECT_FLOAT_EQ(BodyY(), 0.f);
 }
 
+// Every write marks the node's subtree moved (bodies and colliders below it re-sync): a held pose is not
+// written again, but a node moved by other code still gets the clip's pose back.
+TEST_F(AnimatorTest, AHeldPoseIsNotWrittenAgainButAMovedNodeIsPutBack) {
+    Animator* a = MakeAnimator(kMonster);
+    Frames(2);
+    const uint32_t bodyVersion = body->TransformVersion();
+    const uint32_t armVersion = arm->TransformVersion();
+    Frames(3);
+    EXPECT_EQ(body->TransformVersion(), bodyVersion) << "Idle holds the body still";
+    EXPECT_EQ(arm->TransformVersion(), armVersion);
+    body->SetLocalPosition({0.f, 5.f, 0.f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(BodyY(), 0.f);
+    a->SetBool("Moving", true);
+    Frames(3);
+    EXPECT_FLOAT_EQ(BodyY(), 1.f);
+    EXPECT_NE(arm->TransformVersion(), armVersion) << "the body's move reaches the arm";
+}
+
 TEST_F(AnimatorTest, TriggerFiresOnceAndExitTimeReturns) {
     Animator* a = MakeAnimator(kMonster);
     Frames(1);

@@ -47,6 +47,30 @@ TEST_F(BodyTest, BallFallsRestsOnBoxAndSleeps) {
     EXPECT_NEAR(ball->Position().y, 0.5f, 0.02f);
 }
 
+TEST_F(BodyTest, StatsCountWhatTheWorldSimulatesAndTimeEachStep) {
+    Floor();
+    Trigger("zone", {10.f, 1.f, 0.f}, {1.f, 1.f, 1.f});
+    Ball("ball", {0.f, 2.f, 0.f});
+    Ball("other", {-10.f, 2.f, 0.f});
+    EXPECT_EQ(world.Stats().steps, 0u);
+    Steps(1);
+    PhysicsStats stats = world.Stats();
+    EXPECT_EQ(stats.steps, 1u);
+    EXPECT_EQ(stats.bodies, 2);
+    EXPECT_EQ(stats.awakeBodies, 2);
+    EXPECT_EQ(stats.ownObjects, 2) << "the floor and the trigger";
+    EXPECT_EQ(stats.contacts, 0) << "both balls still in the air";
+    EXPECT_GT(stats.stepSeconds, 0.0);
+    Steps(50);
+    stats = world.Stats();
+    EXPECT_EQ(stats.pairs, 2) << "each ball with the floor; the floor and the trigger never pair";
+    EXPECT_EQ(stats.manifolds, 2);
+    EXPECT_GE(stats.contacts, 2);
+    Steps(300);
+    EXPECT_EQ(world.Stats().awakeBodies, 0) << "both at rest long enough to sleep";
+    EXPECT_EQ(world.Stats().steps, 351u);
+}
+
 TEST_F(BodyTest, ForceModesScaleWithMassAsDocumented) {
     struct Case {
         ForceMode mode;

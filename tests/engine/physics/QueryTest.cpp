@@ -120,6 +120,45 @@ TEST_F(QueryTest, RaycastEdgeCases) {
     EXPECT_TRUE(world.Raycast({-10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, PhysicsWorld::kInfinity, hit));
 }
 
+// A bounded search must give the unbounded ray's own answer bit for bit (callers compare it with earlier
+// runs), or nothing when that answer lies beyond the reach.
+TEST_F(QueryTest, RaycastWithinGivesTheUnboundedRaysHitOrNothing) {
+    struct Case {
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float reach;
+        uint32_t mask;
+        const char* expected;  // nullptr: no hit within reach
+    };
+    const Case cases[] = {
+        {{-10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 10.5f, kAllLayers, "solid"},
+        {{-10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 9.f, kAllLayers, nullptr},  // the hit lies at 9.5
+        {{-10.f, 0.f, 0.f}, {3.f, 0.f, 0.f}, 1000.f, Bit(3), "far"},
+        {{-10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 15.f, Bit(3), nullptr},
+        {{-10.f, 0.05f, 0.f}, {1.f, 0.f, 0.01f}, 12.f, kAllLayers, "solid"},
+        {{4.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 4.6f, kAllLayers, "ball"},
+        {{-10.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, kAllLayers, nullptr},  // no direction
+        {{-10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, -1.f, kAllLayers, nullptr},
+        {{0.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 100.f, kAllLayers, nullptr},  // starts inside "solid"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin x " << c.origin.x << " reach " << c.reach << " mask " << c.mask);
+        RaycastHit within;
+        const bool any = world.RaycastWithin(c.origin, c.direction, c.reach, within, c.mask, QueryTriggers::Ignore);
+        ASSERT_EQ(any, c.expected != nullptr);
+        if (!any) continue;
+        RaycastHit whole;
+        ASSERT_TRUE(world.Raycast(c.origin, c.direction, PhysicsWorld::kInfinity, whole, c.mask, QueryTriggers::Ignore));
+        EXPECT_EQ(within.collider->GetNode().Name(), c.expected);
+        EXPECT_EQ(within.collider, whole.collider);
+        EXPECT_EQ(within.body, whole.body);
+        EXPECT_EQ(within.distance, whole.distance);
+        EXPECT_EQ(within.point, whole.point);
+        EXPECT_EQ(within.normal, whole.normal);
+        EXPECT_LE(within.distance, c.reach);
+    }
+}
+
 TEST_F(QueryTest, RaycastAllListsEveryColliderOnceNearestFirst) {
     // Two parallel quads in one mesh collider: the ray crosses it twice but it is reported once.
     auto mesh = std::make_shared<TriangleMesh>();

@@ -115,6 +115,42 @@ TEST_F(SearchTest, WorldTransformComposesParentRotationAndScale) {
     EXPECT_NEAR(child->InverseTransformPoint(child->Position()).z, 0.f, 1e-5f);
 }
 
+// The physics write-back relies on both halves: a repeated pose moves nothing (no version change down the
+// subtree), and a new one is stored exactly as SetPose stores it, so a run is the same either way.
+TEST(Transform, SetPoseIfMovedStoresWhatSetPoseStoresAndIgnoresTheSamePose) {
+    Application app;
+    Scene& scene = app.GetScene();
+    struct Case {
+        const char* name;
+        bool parented;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    const Case cases[] = {
+        {"root", false, {1.f, 2.f, 3.f}, glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 2, 0)))},
+        {"under a turned, scaled parent", true, {-4.f, 0.5f, 7.f}, glm::angleAxis(2.f, glm::vec3(0, 1, 0))},
+        {"unnormalised rotation", true, {0.f, 0.f, 0.f}, glm::quat(2.f, 0.f, 1.f, 0.f)},
+    };
+    Node* parent = scene.CreateNode("parent");
+    parent->SetPose({3.f, 1.f, -2.f}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(0, 1, 1))));
+    parent->SetLocalScale(glm::vec3(1.5f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* twin = scene.CreateNode("twin", c.parented ? parent : nullptr);
+        Node* node = scene.CreateNode("node", c.parented ? parent : nullptr);
+        Node* child = scene.CreateNode("child", node);
+        twin->SetPose(c.position, c.rotation);
+        uint32_t version = child->TransformVersion();
+        node->SetPoseIfMoved(c.position, c.rotation);
+        EXPECT_NE(child->TransformVersion(), version);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(node->LocalPosition()[i], twin->LocalPosition()[i]);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(node->LocalRotation()[i], twin->LocalRotation()[i]);
+        version = child->TransformVersion();
+        node->SetPoseIfMoved(c.position, c.rotation);
+        EXPECT_EQ(child->TransformVersion(), version) << "the same pose again is no move";
+    }
+}
+
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
     Application app;
     Node* n = app.GetScene().CreateNode("n");
