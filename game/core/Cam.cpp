@@ -114,15 +114,17 @@ float Cam::FramingScale(float aspect) {
 
 void Cam::SetDistance(float distance) {
     _zoom = distance;
-    ApplyFollowFraming();
-    if (ash::VirtualCamera* cam = vCamBoss.Get()) cam->body.cameraDistance = distance;
+    ApplyFraming();
 }
 
 float Cam::PortraitTilt(float scale) {
     return std::clamp((scale - 1.f) / (MAX_FRAMING_SCALE - 1.f), 0.f, 1.f) * MAX_PORTRAIT_TILT;
 }
 
-void Cam::ApplyFollowFraming() {
+void Cam::ApplyFraming() {
+    // The boss camera stands back as far: on a tall screen its narrow width would cut the arena's sides and
+    // the rivals fighting there, and from farther back it looks down on the boss instead of at the sky.
+    if (ash::VirtualCamera* boss = vCamBoss.Get()) boss->body.cameraDistance = _zoom * _framingScale;
     ash::VirtualCamera* cam = vCam.Get();
     if (!cam) return;
     cam->body.cameraDistance = _zoom * _framingScale;
@@ -162,8 +164,8 @@ void Cam::CheckDistance() {
     for (const ash::Ref<ash::VirtualCamera>* ref : {&vCam, &vCamBoss}) {
         const ash::VirtualCamera* cam = ref->Get();
         if (!cam) continue;
-        // The follow camera stands farther back on a tall screen; its limits are those of the chosen zoom.
-        const float distance = ref == &vCam ? cam->body.cameraDistance / _framingScale : cam->body.cameraDistance;
+        // Both stand farther back on a tall screen; the limits are those of the chosen zoom.
+        const float distance = cam->body.cameraDistance / _framingScale;
         _canZoomOut = distance < _maxZoom;
         _canZoomIn = _startZoom < distance;
     }
@@ -190,7 +192,7 @@ void Cam::OnUpdate() {
         const float scale = FramingScale(screen.y > 0.f ? screen.x / screen.y : 0.f);
         if (scale != _framingScale) {
             _framingScale = scale;
-            ApplyFollowFraming();
+            ApplyFraming();
         }
     }
     ReadZoomKeys();

@@ -65,7 +65,7 @@ class Cam : public VXBehaviour {
     /// The zoom the player chose (what the zoom steps move and the store keeps).
     float Distance() const;
     float ShakeTimeLeft() const { return _shakeTimer; }
-    /// How much farther than the chosen zoom the follow camera stands on a screen of `aspect` (width /
+    /// How much farther than the chosen zoom both cameras stand on a screen of `aspect` (width /
     /// height): 1 on square and wider screens, more on tall ones so that a portrait screen still shows the
     /// arena around the player's body.
     static float FramingScale(float aspect);
@@ -84,7 +84,7 @@ private:
     void Game_onStateChanged(Game::States state);
     void SetDistance(float distance);
     void ReadZoomKeys();
-    void ApplyFollowFraming();
+    void ApplyFraming();
 
     float _shakeTimer = 0.f;
     bool _canZoomIn = false;

@@ -171,7 +171,7 @@ TEST(CameraTest, FramingScaleGrowsOnlyOnTallScreensAndIsCapped) {
         EXPECT_NEAR(Cam::FramingScale(c.aspect), c.scale, 1e-3f) << c.aspect;
 }
 
-TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackAndTiltsItButZoomStepsKeepTheirLimits) {
+TEST(CameraTest, APortraitScreenPullsBothCamerasBackAndTiltsTheFollowOneButZoomStepsKeepTheirLimits) {
     EntityWorld world;
     Cam& cam = *world.cam;
     ash::UISystem* ui = world.scene.GetSystem<ash::UISystem>();
@@ -182,6 +182,7 @@ TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackAndTiltsItButZoomStepsKe
     const float scale = Cam::FramingScale(540.f / 1164.f);
     EXPECT_FLOAT_EQ(cam.Distance(), 25.f) << "the chosen zoom is unchanged";
     EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 25.f * scale);
+    EXPECT_FLOAT_EQ(cam.vCamBoss->body.cameraDistance, 25.f * scale) << "the boss camera's narrow view too";
     // Looking down steeper keeps the view's upper edge on the arena instead of the sky beyond its walls.
     EXPECT_NEAR(cam.vCam->GetNode().EulerAngles().x, 52.f + Cam::PortraitTilt(scale), 1e-3f);
     EXPECT_GT(Cam::PortraitTilt(scale), 5.f);
@@ -190,10 +191,12 @@ TEST(CameraTest, APortraitScreenPullsTheFollowCameraBackAndTiltsItButZoomStepsKe
     EXPECT_FLOAT_EQ(cam.Distance(), 40.f);
     EXPECT_FLOAT_EQ(world.data->GetCamZoom(), 40.f) << "the store keeps the chosen zoom, not the framed one";
     EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 40.f * scale);
+    EXPECT_FLOAT_EQ(cam.vCamBoss->body.cameraDistance, 40.f * scale);
 
     ui->SetScreenSize({1280.f, 720.f});
     world.Frames(1);
     EXPECT_FLOAT_EQ(cam.vCam->body.cameraDistance, 40.f) << "turned to landscape: the chosen zoom as it is";
+    EXPECT_FLOAT_EQ(cam.vCamBoss->body.cameraDistance, 40.f);
     EXPECT_NEAR(cam.vCam->GetNode().EulerAngles().x, 52.f, 1e-3f) << "and the authored look down";
 }
 
