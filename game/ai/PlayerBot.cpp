@@ -135,13 +135,23 @@ glm::vec3 PlayerBot::SteerTo(ash::Scene& scene, glm::vec3 from, glm::vec3 to) {
     }
     glm::vec3 goal = to;
     if (mesh && _corners.size() >= 2) {
-        while (_corner + 1 < _corners.size() && glm::distance(_corners[_corner], from) <= 0.6f) ++_corner;
+        _corner = NextCorner(_corners, _corner, from);
         goal = _corners[std::min(_corner, _corners.size() - 1)];
     }
     glm::vec3 d = goal - from;
     d.y = 0.f;
     const float length = glm::length(d);
     return length > 1e-4f ? d / length : glm::vec3(0.f);
+}
+
+size_t PlayerBot::NextCorner(const std::vector<glm::vec3>& corners, size_t corner, glm::vec3 from) {
+    // Measured on the ground plane: corners lie on the floor, and a ghost hovering higher than the reach
+    // above them would never count as there and would hover on the spot for good.
+    auto reached = [&](const glm::vec3& c) {
+        return glm::length(glm::vec2(c.x - from.x, c.z - from.z)) <= CORNER_REACH;
+    };
+    while (corner + 1 < corners.size() && reached(corners[corner])) ++corner;
+    return corner;
 }
 
 bool PlayerBot::GroundAhead(ash::Scene& scene, glm::vec3 from, glm::vec3 direction) {

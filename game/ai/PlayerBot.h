@@ -69,6 +69,10 @@ public:
     /// The stick deflection that the player's steering turns into world direction `wanted`, for a camera
     /// with this forward and right (inverse of the steering on the ground plane).
     static glm::vec2 StickFor(glm::vec3 wanted, glm::vec3 cameraForward, glm::vec3 cameraRight);
+    /// The path corner to steer for from `from`: `corner`, or a later one past each corner already within
+    /// reach across the ground; never past the last.
+    static size_t NextCorner(const std::vector<glm::vec3>& corners, size_t corner, glm::vec3 from);
+    static constexpr float CORNER_REACH = 0.6f;
 
 private:
     ash::Node* NearestFreeMonster(ash::Scene& scene, glm::vec3 from);

@@ -35,6 +35,28 @@ TEST(PlayerBotTest, TheStickItFeedsSteersWhereItMeans) {
     EXPECT_EQ(PlayerBot::StickFor(glm::vec3(0.f), {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}), glm::vec2(0.f));
 }
 
+// The bot's ghost can hover well above the floor the path's corners lie on (thrown out of a body high up):
+// how high it floats must not keep it from passing a corner, or it hovers on the spot until the watchdog.
+TEST(PlayerBotTest, PathCornersCountAsReachedAcrossTheGroundWhateverTheHeight) {
+    const std::vector<glm::vec3> path{
+        {0.f, 0.1f, 0.f}, {0.f, 0.1f, 0.07f}, {0.2f, 0.1f, 0.3f}, {3.f, 0.1f, 5.f}, {3.f, 0.1f, 9.f}};
+    struct Case {
+        const char* what;
+        size_t corner;
+        glm::vec3 from;
+        size_t next;
+    };
+    for (const Case& c : {Case{"on the floor: past both corners within reach", 1, {0.f, 0.1f, 0.f}, 3},
+                          Case{"hovering 0.66 m above them", 1, {0.f, 0.76f, 0.f}, 3},
+                          Case{"high above them", 1, {0.f, 4.f, 0.f}, 3},
+                          Case{"still a metre short", 3, {2.4f, 0.76f, 4.2f}, 3},
+                          Case{"at the last corner but one", 3, {3.f, 0.76f, 5.f}, 4},
+                          Case{"at the last corner", 4, {3.f, 0.76f, 9.f}, 4}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlayerBot::NextCorner(path, c.corner, c.from), c.next);
+    }
+}
+
 // A body leaning on an obstacle the path does not know about steps aside, to alternate sides, and walks on;
 // a body that travels, turns on the spot or is merely slow is left alone.
 TEST(BotUnstickTest, StepsAsideOnlyWhenPushingGetsNowhere) {
