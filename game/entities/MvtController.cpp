@@ -2,10 +2,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Node.h"
 #include "game/core/Game.h"
 #include "game/core/Player.h"
+#include "game/entities/IDamageable.h"
+#include "game/entities/Monster.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,6 +23,7 @@ void MvtController::OnCreate() {
     _rb = GetNode().GetComponent<ash::RigidBody>();
     _animator = GetNode().GetComponent<ash::Animator>();
     _baseSpeed = speedPlayer;
+    _slidesOffBodies = GetNode().GetComponent<Monster>() != nullptr;
 }
 
 void MvtController::OnStart() {
@@ -50,7 +54,7 @@ void MvtController::OnUpdate() {
 void MvtController::OnFixedUpdate() {
     const Game* game = GAME().Get();
     if (!game || game->state() != Game::States::Playing) return;
-    MovePosition(_movementInputDirection);
+    MovePosition(_movementInputDirection, SlideOff());
     const glm::vec3 d = _movementInputDirection;
     if (glm::dot(d, d) >= STOPPED_SQUARED) SteerRotation(d);
     if (ash::RigidBody* rb = _rb.Get()) {
@@ -72,8 +76,43 @@ void MvtController::LimitPush(ash::RigidBody& rb) {
     rb.SetVelocity(v);
 }
 
-void MvtController::MovePosition(glm::vec3 direction) {
-    const glm::vec3 step = direction * speedPlayer * GetTime().FixedDelta();
+glm::vec3 MvtController::SlideOffDirection(glm::vec3 self, glm::vec3 below, glm::vec3 forward) {
+    if (self.y - below.y < ON_HEAD_HEIGHT) return glm::vec3(0.f);
+    glm::vec3 away(self.x - below.x, 0.f, self.z - below.z);
+    if (glm::dot(away, away) < 1e-6f) away = glm::vec3(forward.x, 0.f, forward.z);
+    if (glm::dot(away, away) < 1e-6f) away = glm::vec3(1.f, 0.f, 0.f);
+    return glm::normalize(away);
+}
+
+glm::vec3 MvtController::SlideOff() const {
+    if (!_slidesOffBodies) return glm::vec3(0.f);
+    const ash::RigidBody* own = _rb.Get();
+    if (!own) return glm::vec3(0.f);
+    glm::vec3 slide(0.f);
+    for (const ash::Ref<ash::RigidBody>& other : _touching)
+        if (const ash::RigidBody* body = other.Get())
+            slide += SlideOffDirection(own->Position(), body->Position(), GetNode().Forward());
+    return slide * (SLIDE_OFF_SPEED * GetTime().FixedDelta());
+}
+
+void MvtController::OnCollisionEnter(const ash::Collision& collision) {
+    if (!_slidesOffBodies || !collision.body || !collision.body->GetNode().GetComponent<IDamageable>()) return;
+    for (ash::Ref<ash::RigidBody>& slot : _touching)
+        if (slot.Get() == collision.body) return;
+    for (ash::Ref<ash::RigidBody>& slot : _touching)
+        if (!slot.Get()) {
+            slot = collision.body;
+            return;
+        }
+}
+
+void MvtController::OnCollisionExit(const ash::Collision& collision) {
+    for (ash::Ref<ash::RigidBody>& slot : _touching)
+        if (slot.Get() == collision.body) slot = nullptr;
+}
+
+void MvtController::MovePosition(glm::vec3 direction, glm::vec3 extra) {
+    const glm::vec3 step = direction * speedPlayer * GetTime().FixedDelta() + extra;
     if (ash::RigidBody* rb = _rb.Get())
         rb->MovePosition(rb->Position() + step);
     else

@@ -126,6 +126,40 @@ TEST_F(MovementTest, AfterEnteringAMonsterTheStickMovesTheMonster) {
     EXPECT_GT(glm::distance(monster.GetNode().Position(), start), 1.f);
 }
 
+// Two bodies on top of each other would stay so for good, each out of the other's blows, and the level
+// would never end: the upper one slides off.
+TEST_F(MovementTest, AMonsterOnAnothersHeadSlidesOffOntoTheFloor) {
+    Monster& below = world.SpawnMonster({8.f, 0.8f, 0.f});
+    Monster& above = world.SpawnMonster({8.f, 2.4f, 0.f});
+    for (Monster* m : {&below, &above}) m->GetNode().GetComponent<ash::RigidBody>()->SetUseGravity(true);
+    world.Play();
+    world.Seconds(2.f);
+    const glm::vec3 a = above.GetNode().Position(), b = below.GetNode().Position();
+    EXPECT_LT(a.y, 1.f) << "down on the floor";
+    EXPECT_GT(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), 1.5f);
+    EXPECT_NEAR(b.y, 0.8f, 0.05f) << "the one below stays where it stood";
+}
+
+TEST(Steering, OnlyABodyOnAnothersHeadSlidesOffAwayFromIt) {
+    struct Case {
+        const char* what;
+        glm::vec3 self;
+        glm::vec3 forward;
+        glm::vec3 slide;
+    };
+    const glm::vec3 below(0.f, 0.8f, 0.f), north(0.f, 0.f, 1.f);
+    for (const Case& c : {Case{"side by side", {1.6f, 0.8f, 0.f}, north, {0.f, 0.f, 0.f}},
+                          Case{"neighbours on a ramp", {1.6f, 1.2f, 0.f}, north, {0.f, 0.f, 0.f}},
+                          Case{"the one below", {0.f, -0.8f, 0.3f}, north, {0.f, 0.f, 0.f}},
+                          Case{"off-centre on its head", {0.3f, 2.3f, -0.4f}, north, {0.6f, 0.f, -0.8f}},
+                          Case{"straight on top", {0.f, 2.4f, 0.f}, north, north},
+                          Case{"straight on top, facing down", {0.f, 2.4f, 0.f}, {0.f, -1.f, 0.f}, {1.f, 0.f, 0.f}}}) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 slide = MvtController::SlideOffDirection(c.self, below, c.forward);
+        EXPECT_NEAR(glm::distance(slide, c.slide), 0.f, 1e-5f);
+    }
+}
+
 // A push the solver gives a steered body (a pinch between a rising flyer and the floor) must not fling it
 // across the level; its own steps and its fall are never slowed.
 TEST_F(MovementTest, APushIsCappedSidewaysButTheFallIsFree) {
