@@ -30,6 +30,10 @@ public:
     static constexpr float CEILING_PROBE = 1.5f;
     /// How far below a slab's top the ghost's origin must be for the ghost to count as stuck in it, metres.
     static constexpr float BURIED_DEPTH = 0.3f;
+    /// Steering over a gap yet slower than this, m/s, for STRANDED_TIME seconds, the ghost is pressed against
+    /// the arena from beyond it (a wall between it and its prey): it gives up and sinks.
+    static constexpr float STRANDED_SPEED = 0.5f;
+    static constexpr float STRANDED_TIME = 1.f;
 
     float possessRange = 1.6f;
 
@@ -57,7 +61,7 @@ private:
     /// its hover height over whatever ground is below. Over a gap (nothing below) it keeps its height while
     /// it chases (ghosts cross gaps), but an idle ghost there, thrown out of a body that fell off the arena,
     /// sinks on into the void below, where the level's kill zone takes it; so does one beneath a floor, where
-    /// a body that sank through it left it.
+    /// a body that sank through it left it, and one beyond the arena's walls, steering into them.
     void Settle(bool chasing);
 
     ash::Ref<AGhost> _myGhost;
@@ -70,6 +74,11 @@ private:
     double _machineDueAt = -1.0;
     /// Found right under a slab: it sinks on until ground is below it again (or the kill zone takes it).
     bool _beneathLevel = false;
+    /// Seconds it has steered over a gap without getting anywhere, and whether that made it give up (until
+    /// ground is below it again).
+    float _stuckOverGap = 0.f;
+    bool _stranded = false;
+    glm::vec3 _lastPosition{0.f};
 };
 
 }  // namespace Kestrune

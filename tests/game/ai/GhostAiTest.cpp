@@ -112,19 +112,25 @@ TEST_F(GhostAiTest, AnIdleFreeGhostSinksToItsHoverHeightOrIntoTheVoid) {
 
 // Chasing, a ghost keeps its height over a gap (ghosts cross gaps). Beneath a floor, where a body that sank
 // through it threw it out, no path leads back up: it sinks on into the kill zone instead of hanging there.
-TEST_F(GhostAiTest, AChasingGhostKeepsItsHeightOverAGapButSinksFromBeneathAFloor) {
+// So does one beyond the arena that steers into its wall: it would press there, out of every blow, for good.
+TEST_F(GhostAiTest, AChasingGhostKeepsItsHeightOverAGapButSinksFromBeneathAFloorOrBeyondAWall) {
     struct Case {
         const char* name;
         glm::vec3 at;
         glm::vec3 monsterAt;
+        bool walled;  // a wall stands between the ghost and the monster, at the floor's edge
         float sinks;  // metres in the 2 s watched
     };
+    // Pressed on the wall from the chase's start, 0.2 s before the watch.
+    const float strandedSinking = 2.2f - AIGhost::STRANDED_TIME;
     const Case cases[] = {
-        {"over a gap", {50.f, 1.f, 0.f}, {28.f, 1.f, 0.f}, 0.f},
-        {"beneath the floor", {0.f, -1.4f, 10.f}, {0.f, 1.f, 12.f}, 2.f * AIGhost::SETTLE_SPEED},
+        {"over a gap", {50.f, 1.f, 0.f}, {28.f, 1.f, 0.f}, false, 0.f},
+        {"beneath the floor", {0.f, -1.4f, 10.f}, {0.f, 1.f, 12.f}, false, 2.f * AIGhost::SETTLE_SPEED},
+        {"beyond the wall", {31.f, 1.f, 0.f}, {20.f, 1.f, 0.f}, true, strandedSinking * AIGhost::SETTLE_SPEED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.walled) Wall({30.f, 2.f, 0.f}, {1.f, 6.f, 20.f});
         SpawnMonster(c.monsterAt);
         EnemyGhost& rival = SmartRival(c.at);
         static_cast<RadiusTargetDetector*>(rival.aTargetDetector.Get())->seeThroughWalls = true;
