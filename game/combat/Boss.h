@@ -72,6 +72,7 @@ class Boss : public ADamageable {
     }
 
     void Kill() override;
+    bool FallsIntoKillZones() const override { return false; }
     /// Asks the animator for "Shoot"; the shot leaves at its key frame (at once without a key-frame relay).
     void Fire(ash::Animator* animator);
     void ShootProjectile();

@@ -1,6 +1,9 @@
 #include "game/entities/AGhost.h"
 
 #include "engine/scene/Node.h"
+#include "game/core/Game.h"
+#include "game/core/KillZone.h"
+#include "game/core/Map.h"
 #include "game/entities/MultiplayerInfo.h"
 
 namespace Kestrune {
@@ -44,6 +47,11 @@ void AGhost::ExitMonster() {
     _onMonsterExited.Raise(monster);
     if (PlayerMulti* tag = monster->playerMulti.Get()) tag->Hide();
     _currentMonster = nullptr;
+    // Thrown out of a body the void took (off the arena, or squeezed through a floor), the ghost appears
+    // where nothing leads back up, for a ghost steers only across the ground: the void takes it too.
+    if (const Game* game = GAME().Get())
+        if (const Map* level = game->map().Get(); level && KillZone::Holds(level->GetNode(), GetNode().Position()))
+            Kill();
 }
 
 }  // namespace Kestrune

@@ -23,9 +23,11 @@ import hazards  # noqa: E402
 WALL_HEIGHT = 2.0
 WALL_THICKNESS = 1.0
 FLOOR_THICKNESS = 1.0
-KILL_DEPTH = 8.0
-# The kill zone's top is 2 m above KILL_DEPTH; it reaches far down, so that whatever ends up anywhere below the
-# arena is inside it (a ghost thrown out of a body that sank past a thinner zone would float there for good).
+# The kill zone's top lies just under the floor slabs' bottom: a body squeezed through a floor (pressed down
+# by a flyer rising over it) is caught there instead of walking beneath the arena, out of every path and
+# blow, for good. It reaches far down, so that whatever ends up anywhere below the arena is inside it (a ghost
+# thrown out of a body that sank past a thinner zone would float there for good).
+KILL_ZONE_TOP = -(FLOOR_THICKNESS + 0.5)
 KILL_ZONE_HEIGHT = 100.0
 # Invisible blocks stand on every wall and pillar up to this height, so nothing can come to rest on a top
 # no path reaches (a whirlwind or a blast can toss a body that high), where it would hold the level for good.
@@ -162,7 +164,7 @@ class Level:
         min_x, min_z, max_x, max_z = self.bounds
         kill = {
             "name": "KillZone", "tag": "KillZone",
-            "position": vec((min_x + max_x) / 2, -KILL_DEPTH + 2 - KILL_ZONE_HEIGHT / 2, (min_z + max_z) / 2),
+            "position": vec((min_x + max_x) / 2, KILL_ZONE_TOP - KILL_ZONE_HEIGHT / 2, (min_z + max_z) / 2),
             "components": [
                 {"type": "BoxCollider", "fields": {"isTrigger": True,
                                                    "size": vec(max_x - min_x + 2 * margin, KILL_ZONE_HEIGHT,

@@ -40,7 +40,7 @@ protected:
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->map(), nullptr);
         boss = game->map()->GetNode().FindInSubtree<Boss>(true);
-        ASSERT_NE(boss, nullptr) << "the boss arena holds its boss";
+        ASSERT_NE(boss, nullptr) << "the boss arena holds its boss (its sunk footing reaches the kill zone)";
     }
     void Seconds(float s) { session.RunFrames(int(s * 60.f + 0.5f)); }
 

@@ -67,6 +67,8 @@ TEST_P(LevelsTest, ArenaIsCompleteAndWalkable) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_LT(trigger->Bounds().max.y, -1.f) << "below the ground";
+    // A body squeezed through a floor must land in it, not walk on beneath the arena where nothing reaches it.
+    EXPECT_GT(trigger->Bounds().max.y, -2.f) << "right under the floor slabs";
     // A ghost thrown out of a body that sank past the zone's top must still be inside it, not float beneath.
     EXPECT_LT(trigger->Bounds().min.y, -60.f) << "reaches far below the arena";
 

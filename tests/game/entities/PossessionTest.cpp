@@ -1,7 +1,9 @@
 #include "tests/game/entities/EntityWorld.h"
 
 #include "engine/core/Event.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/IRivalGhost.h"
+#include "game/core/KillZone.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,39 @@ TEST_F(PossessionTest, TheKillingBlowThrowsTheGhostOutAndTheBodySinksForGood) {
     EXPECT_EQ(ghost->currentMonster(), nullptr) << "a body that has been left is never chosen again";
     monster.TakeDamage(10.f);
     EXPECT_EQ(exited.size(), 1u) << "a parked body is out of the fight";
+}
+
+// A ghost steers only across the ground: thrown out of a body the void took, below the arena, it would
+// hang there for good and the level would never end. The void takes it with the body; blows do not.
+TEST_F(PossessionTest, AGhostThrownOutOfABodyTheVoidTookGoesWithIt) {
+    ash::Node* zone = world.scene.CreateNode("KillZone", &world.game->map()->GetNode());
+    zone->SetPosition({0.f, -51.5f, 0.f});
+    zone->AddComponent<ash::BoxCollider>()->SetSize({80.f, 100.f, 80.f});
+    zone->GetComponent<ash::BoxCollider>()->SetTrigger(true);
+    zone->AddComponent<KillZone>();
+    struct Case {
+        const char* how;
+        float bodyY;
+        bool ghostLives;
+    };
+    for (const Case& c : {Case{"blows on the floor", 1.f, true}, Case{"the void, just in", -1.6f, false},
+                          Case{"the void, touching its top", -1.2f, false}}) {
+        SCOPED_TRACE(c.how);
+        ash::Ref<PlayerGhost> own = world.player->playerGhost();
+        ASSERT_TRUE(own);
+        Monster& monster = world.SpawnMonster(own->GetNode().Position() + glm::vec3(1.f, 0.f, 0.f));
+        world.Frames(4);
+        ASSERT_EQ(own->currentMonster(), &monster);
+        monster.GetNode().SetPosition({3.f, c.bodyY, 0.f});
+        if (c.ghostLives)
+            monster.TakeDamage(1000.f);
+        else
+            KillZone::KillFrom(monster.GetNode());
+        EXPECT_EQ(own->currentMonster(), nullptr);
+        EXPECT_EQ(own && !own->GetNode().IsDestroying(), c.ghostLives);
+        if (!c.ghostLives) world.player->RespawnPlayerGhost(world.game->map()->spawnPoint);
+        world.Frames(2);
+    }
 }
 
 TEST_F(PossessionTest, AGhostThrownOutBesideAnotherMonsterTakesItOnTheNextFrames) {
