@@ -11,6 +11,7 @@
 #include "game/ai/ATargetDetector.h"
 #include "game/core/VXTool.h"
 #include "game/entities/AGhost.h"
+#include "game/entities/GhostHover.h"
 #include "game/entities/Monster.h"
 #include "game/entities/MvtController.h"
 
@@ -80,37 +81,31 @@ void AIGhost::Settle(bool chasing) {
     if (!body || body->IsKinematic() || !world || ground < 0) return;
     const glm::vec3 at = GetNode().Position();
     const glm::vec3 last = std::exchange(_lastPosition, at);
-    MvtController* mvt = _myGhost ? _myGhost->mvtController.Get() : nullptr;
-    ash::RaycastHit hit;
-    glm::vec3 velocity = body->Velocity();
-    const bool below = world->Raycast(at + glm::vec3(0.f, 0.5f, 0.f), glm::vec3(0.f, -1.f, 0.f), SETTLE_PROBE, hit,
-                                      1u << ground, ash::QueryTriggers::Ignore);
-    // A top well above the ghost's own origin is a slab it is stuck in, not ground under it.
-    if (!below || hit.point.y > at.y + BURIED_DEPTH) {
-        // Right under a slab it is beneath the level, not over a gap, and no path leads back up: it gives up
-        // the chase, which would only press it against the slab, and sinks on.
-        if (world->Raycast(at, glm::vec3(0.f, 1.f, 0.f), CEILING_PROBE, hit, 1u << ground, ash::QueryTriggers::Ignore))
-            _beneathLevel = true;
-        // Crossing a gap it keeps going; beyond the arena it steers into a wall and gets nowhere.
-        const glm::vec3 input = mvt ? mvt->MovementInput() : glm::vec3(0.f);
-        const float dt = GetTime().Delta();
-        const float moved = glm::length(glm::vec2(at.x - last.x, at.z - last.z));
-        if (glm::dot(input, input) > 1e-4f && moved < STRANDED_SPEED * dt)
-            _stuckOverGap += dt;
-        else if (moved >= STRANDED_SPEED * dt)
-            _stuckOverGap = 0.f;
-        if (_stuckOverGap > STRANDED_TIME) _stranded = true;
-        const bool givesUp = _beneathLevel || _stranded;
-        if (givesUp && mvt) mvt->InputMove(glm::vec3(0.f));
-        const float wanted = chasing && !givesUp ? std::max(velocity.y, 0.f) : -SETTLE_SPEED;
-        if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});
+    if (GhostHover::Settle(GetNode())) {
+        _beneathLevel = false;
+        _stranded = false;
+        _stuckOverGap = 0.f;
         return;
     }
-    _beneathLevel = false;
-    _stranded = false;
-    _stuckOverGap = 0.f;
-    const float above = at.y - (hit.point.y + HOVER_HEIGHT);
-    const float wanted = above > 0.02f ? -std::min(SETTLE_SPEED, above * 4.f) : 0.f;
+    // Over a gap, or stuck in a slab. Right under a slab it is beneath the level, not over a gap, and no
+    // path leads back up: it gives up the chase, which would only press it against the slab, and sinks on.
+    ash::RaycastHit hit;
+    if (world->Raycast(at, glm::vec3(0.f, 1.f, 0.f), CEILING_PROBE, hit, 1u << ground, ash::QueryTriggers::Ignore))
+        _beneathLevel = true;
+    // Crossing a gap it keeps going; beyond the arena it steers into a wall and gets nowhere.
+    MvtController* mvt = _myGhost ? _myGhost->mvtController.Get() : nullptr;
+    const glm::vec3 input = mvt ? mvt->MovementInput() : glm::vec3(0.f);
+    const float dt = GetTime().Delta();
+    const float moved = glm::length(glm::vec2(at.x - last.x, at.z - last.z));
+    if (glm::dot(input, input) > 1e-4f && moved < STRANDED_SPEED * dt)
+        _stuckOverGap += dt;
+    else if (moved >= STRANDED_SPEED * dt)
+        _stuckOverGap = 0.f;
+    if (_stuckOverGap > STRANDED_TIME) _stranded = true;
+    const bool givesUp = _beneathLevel || _stranded;
+    if (givesUp && mvt) mvt->InputMove(glm::vec3(0.f));
+    const glm::vec3 velocity = body->Velocity();
+    const float wanted = chasing && !givesUp ? std::max(velocity.y, 0.f) : -SETTLE_SPEED;
     if (velocity.y != wanted) body->SetVelocity({velocity.x, wanted, velocity.z});
 }
 

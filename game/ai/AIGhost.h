@@ -4,6 +4,7 @@
 #include "game/ai/StateMachine.h"
 #include "game/core/Game.h"
 #include "game/base/VXBehaviour.h"
+#include "game/entities/GhostHover.h"
 
 #include <memory>
 
@@ -20,16 +21,11 @@ class AIGhost : public VXBehaviour {
 public:
     static constexpr float WAIT_TIME_DEFAULT = 3.f;
     static constexpr float START_DELAY = 4.f;
-    /// A free ghost floats this high over the ground below it (metres, from the ghost's origin).
-    static constexpr float HOVER_HEIGHT = 0.2f;
-    /// How fast it sinks back to that height when it finds itself higher, m/s.
-    static constexpr float SETTLE_SPEED = 2.f;
-    /// How far below the ghost ground is looked for, metres.
-    static constexpr float SETTLE_PROBE = 12.f;
+    /// A free ghost floats this high over the ground below it, and sinks back to it at this speed.
+    static constexpr float HOVER_HEIGHT = GhostHover::HEIGHT;
+    static constexpr float SETTLE_SPEED = GhostHover::SETTLE_SPEED;
     /// How far above the ghost a slab's underside means it has ended up beneath the level, metres.
     static constexpr float CEILING_PROBE = 1.5f;
-    /// How far below a slab's top the ghost's origin must be for the ghost to count as stuck in it, metres.
-    static constexpr float BURIED_DEPTH = 0.3f;
     /// Steering over a gap yet slower than this, m/s, for STRANDED_TIME seconds, the ghost is pressed against
     /// the arena from beyond it (a wall between it and its prey): it gives up and sinks.
     static constexpr float STRANDED_SPEED = 0.5f;

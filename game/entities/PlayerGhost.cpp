@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Cam.h"
 #include "game/core/Game.h"
+#include "game/entities/GhostHover.h"
 #include "game/entities/MultiplayerInfo.h"
 #include "game/entities/VfxManager.h"
 #include "game/progression/MonsterManager.h"
@@ -35,6 +36,14 @@ void PlayerGhost::OnStart() {
 void PlayerGhost::OnUpdate() {
     ADamageable::OnUpdate();
     if (ATargetDetector* detector = aTargetDetector.Get()) TryPossessMonster(detector->currentTarget());
+}
+
+void PlayerGhost::OnFixedUpdate() {
+    // Only in play, when bodies move: out of play a settling stops where it is. Over a gap it keeps its
+    // height, for the player steers it across.
+    const Game* game = GAME().Get();
+    if (!game || game->state() != Game::States::Playing || !GhostHover::Settle(GetNode()))
+        GhostHover::KeepHeight(GetNode());
 }
 
 void PlayerGhost::PossessMonster(Monster& monster) {

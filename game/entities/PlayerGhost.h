@@ -39,6 +39,7 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnFixedUpdate() override;
 };
 
 }  // namespace Kestrune

@@ -4,8 +4,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/IRivalGhost.h"
 #include "game/core/KillZone.h"
+#include "game/entities/GhostHover.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Kestrune::test {
 namespace {
@@ -163,6 +166,38 @@ TEST_F(PossessionTest, AGhostThrownOutOfABodyTheVoidTookGoesWithIt) {
         EXPECT_EQ(own && !own->GetNode().IsDestroying(), c.ghostLives);
         if (!c.ghostLives) world.player->RespawnPlayerGhost(world.game->map()->spawnPoint);
         world.Frames(2);
+    }
+}
+
+// Thrown out of a body that stood high (on a crate, another monster's back), the player's ghost would hang
+// over every shot aimed at ghosts and could never be beaten: it drifts down to its hover height. Over a gap
+// it keeps its height, for the player steers it across.
+TEST(PlayerGhostHoverTest, ThrownOutHighItDriftsDownToItsHoverHeightButNotOverAGap) {
+    struct Case {
+        const char* where;
+        glm::vec3 body;
+        float ghostY;  // this test's ghost is a plain ball: it comes to rest on the floor above its hover height
+    };
+    const float onTheFloor = std::max(GhostHover::HEIGHT, 0.4f);
+    for (const Case& c : {Case{"over the floor", {3.f, 1.6f, 0.f}, onTheFloor},
+                          Case{"over a gap", {40.f, 1.6f, 0.f}, 1.6f}}) {
+        SCOPED_TRACE(c.where);
+        EntityWorld world;
+        world.BuildLevel();
+        world.Frames(2);
+        PlayerGhost* ghost = world.player->playerGhost();
+        ASSERT_NE(ghost, nullptr);
+        Monster& monster = world.SpawnMonster(ghost->GetNode().Position() + glm::vec3(1.f, 0.f, 0.f));
+        world.Frames(4);
+        ASSERT_EQ(ghost->currentMonster(), &monster);
+        // Placed before play, while nothing steers the body.
+        monster.GetNode().SetPosition(c.body);
+        world.Frames(2);
+        monster.TakeDamage(1000.f);
+        ASSERT_EQ(ghost->currentMonster(), nullptr);
+        world.Play();
+        world.Seconds(1.5f);
+        EXPECT_NEAR(ghost->GetNode().Position().y, c.ghostY, 0.05f);
     }
 }
 
