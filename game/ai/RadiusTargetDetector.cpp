@@ -44,7 +44,10 @@ bool RadiusTargetDetector::WallCheck(glm::vec3 origin, ash::Collider& target) co
     ash::PhysicsWorld* world = ash::PhysicsWorld::Of(*GetScene());
     const glm::vec3 toTarget = target.ClosestPoint(origin) - origin;
     const float length = glm::length(toTarget);
-    const glm::vec3 direction = length > 1e-5f ? toTarget / length : glm::vec3(0.f);
+    // An eye inside the target (a ghost pressed against the monster's face) has nothing in between; a ray
+    // from there would find no direction and the target would go unseen for as long as it stayed there.
+    if (length <= 1e-5f) return true;
+    const glm::vec3 direction = toTarget / length;
     ash::RaycastHit hit;
     // Only the first hit matters, and the ray meets the target by its closest point, so the search first
     // stops just past that point (an unbounded search walks the broadphase the whole way). Nothing that near

@@ -31,6 +31,8 @@ TEST(DetectorTest, NearestCandidateWithinRadiusOnTheTargetedLayersAndInSight) {
         {"a hidden nearest hides a visible farther one",
          {{"hidden", {0.f, 0.5f, 5.f}}, {"visible", {-7.f, 0.5f, 0.f}}}, false, true, ""},
         {"seeing through walls", {{"hidden", {0.f, 0.5f, 5.f}}}, true, true, "hidden"},
+        // A ghost pressed against the monster's face: nothing can stand between the eye and it.
+        {"the eye inside the target", {{"pressed", {0.f, 0.5f, 0.2f}}}, false, false, "pressed"},
     };
     for (const DetectorCase& c : cases) {
         SCOPED_TRACE(c.title);
