@@ -32,6 +32,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace Kestrune {
 namespace {
 
@@ -244,7 +246,7 @@ void PlayerBot::Tick(ash::Scene& scene, ash::Input& input) {
                 glm::vec3 away = at - rival->Position();
                 away.y = 0.f;
                 wanted = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec3(0.f);
-            } else if (distance > closeIn) {
+            } else if (distance > closeIn || std::abs(rival->Position().y - at.y) > STRIKE_RISE) {
                 wanted = toward;
             } else {
                 // Within reach: turn to face it with a nudge, so aimed abilities point at it.

@@ -45,6 +45,9 @@ public:
     static constexpr double KEEP_AWAY_SECONDS = 6.0;
     /// With no body left to take, how far in front of a rival the ghost goes to meet it, metres.
     static constexpr float MEET_DISTANCE = 1.2f;
+    /// A rival more than this far above or below the bot's body is out of its blows however near across the
+    /// ground (on a ramp beside it, a deck over it): the bot walks the path up or down to it, metres.
+    static constexpr float STRIKE_RISE = 1.f;
 
     /// Feeds `input` for the coming frame. Call once per frame before the frame runs.
     void Tick(ash::Scene& scene, ash::Input& input);

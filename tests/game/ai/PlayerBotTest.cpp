@@ -57,6 +57,34 @@ TEST(PlayerBotTest, PathCornersCountAsReachedAcrossTheGroundWhateverTheHeight) {
     }
 }
 
+// A rival near across the ground but up on a ramp or a block is out of the bot's blows: nudging to face it
+// from below would hold the level for good, so the bot walks on towards it.
+TEST(PlayerBotTest, ARivalNearButHighAboveIsWalkedToNotFacedFromBelow) {
+    struct Case {
+        const char* where;
+        float rivalY;
+        bool walksOn;  // full stick towards it, not the facing nudge
+    };
+    for (const Case& c : {Case{"level with it", 1.f, false}, Case{"a storey up", 2.6f, true}}) {
+        SCOPED_TRACE(c.where);
+        test::AiWorld world;
+        std::shared_ptr<test::RecordingAbility> blow;
+        world.PlayerIn(world.ArmedMonster({0.f, 1.f, 0.f}, test::AiWorld::Ranged(blow, 4.f, 30.f, "Abilities/Blow")));
+        world.Play();
+        if (c.rivalY > 1.5f) world.Wall({0.f, 0.8f, 2.f}, {2.f, 1.6f, 2.f});
+        ash::Node& rival = world.Possessed(world.SpawnMonster({0.f, c.rivalY, 2.f})).GetNode();
+        world.Frames(2);
+        ASSERT_GT(rival.Position().y, c.rivalY - 0.3f) << "it stands where it was put";
+        ash::Input& input = world.scene.AddSystem<ash::Input>();
+        PlayerBot bot;
+        bot.Tick(world.scene, input);
+        const glm::vec2 stick(input.GamepadAxisValue(ash::GamepadAxis::LeftX),
+                              input.GamepadAxisValue(ash::GamepadAxis::LeftY));
+        EXPECT_EQ(glm::length(stick) > 0.5f, c.walksOn) << glm::length(stick);
+        EXPECT_GT(glm::length(stick), 0.f) << "it turns to the rival either way";
+    }
+}
+
 // A body leaning on an obstacle the path does not know about steps aside, to alternate sides, and walks on;
 // a body that travels, turns on the spot or is merely slow is left alone.
 TEST(BotUnstickTest, StepsAsideOnlyWhenPushingGetsNowhere) {
