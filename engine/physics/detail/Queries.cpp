@@ -196,6 +196,15 @@ private:
 
 bool ById(const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; }
 
+/// The nearest hit of a ray that ran from `from` to `to` (`length` metres apart).
+void FillHit(RaycastHit& hit, const NearestRay& ray, const btVector3& from, const btVector3& to, btScalar length) {
+    hit.point = ToGlm(from.lerp(to, ray.m_closestHitFraction));
+    hit.normal = ToGlm(ray.normal);
+    hit.distance = ray.m_closestHitFraction * length;
+    hit.collider = ray.hit->collider;
+    hit.body = WorldImpl::NearestBody(ray.hit->collider->GetNode());
+}
+
 }  // namespace
 
 void WorldImpl::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool triggers,
@@ -237,11 +246,7 @@ bool WorldImpl::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance
     NearestRay ray(*this, mask, triggers == QueryTriggers::Include);
     _world->rayTest(from, to, ray);
     if (!ray.hit) return false;
-    hit.point = ToGlm(from.lerp(to, ray.m_closestHitFraction));
-    hit.normal = ToGlm(ray.normal);
-    hit.distance = ray.m_closestHitFraction * length;
-    hit.collider = ray.hit->collider;
-    hit.body = NearestBody(ray.hit->collider->GetNode());
+    FillHit(hit, ray, from, to, length);
     return true;
 }
 
@@ -256,11 +261,7 @@ bool WorldImpl::RaycastWithin(glm::vec3 origin, glm::vec3 direction, float reach
     const btVector3 widen(kGrazing, kGrazing, kGrazing);
     _broadphase->rayTest(from, from + (to - from).normalized() * std::min(reach, length), walk, -widen, widen);
     if (!ray.hit || ray.m_closestHitFraction * length > reach) return false;
-    hit.point = ToGlm(from.lerp(to, ray.m_closestHitFraction));
-    hit.normal = ToGlm(ray.normal);
-    hit.distance = ray.m_closestHitFraction * length;
-    hit.collider = ray.hit->collider;
-    hit.body = NearestBody(ray.hit->collider->GetNode());
+    FillHit(hit, ray, from, to, length);
     return true;
 }
 
